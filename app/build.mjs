@@ -1,0 +1,40 @@
+// Assembles the page's sources into one document with its style and script inline,
+// so it works from a file address with no network at all.
+// Usage: node app/build.mjs [output file]   (default dist/app.html)
+import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const APP = dirname(fileURLToPath(import.meta.url));
+
+// Classic scripts sharing one global scope: the order is the order of definition.
+export const SCRIPTS = [
+  'frame/format.js',
+  'data/demo.js',
+  'data/state.js',
+];
+export const STYLES = [];
+
+const read = (file) => readFileSync(join(APP, file), 'utf8');
+
+function joinSources(files, closingTag) {
+  return files.map((file) => {
+    const text = read(file);
+    // A literal closing tag inside the sources would end the inline element early.
+    if (text.toLowerCase().includes(closingTag)) throw new Error(`${file} contains ${closingTag}`);
+    return `/* ${file} */\n${text}`;
+  }).join('\n');
+}
+
+export function buildPage() {
+  return read('page.html')
+    .replace('/*@STYLE@*/', () => joinSources(STYLES, '</style'))
+    .replace('/*@SCRIPT@*/', () => joinSources(SCRIPTS, '</script'));
+}
+
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const out = resolve(process.argv[2] || join(APP, '..', 'dist', 'app.html'));
+  mkdirSync(dirname(out), { recursive: true });
+  writeFileSync(out, buildPage());
+  console.log(`built ${out}`);
+}

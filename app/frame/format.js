@@ -1,0 +1,62 @@
+/* Display formats and record identifiers.
+   The only place where numbers, dates and ids become text: every page shows
+   figures through these functions, so the whole interface keeps one notation.
+   Digits, grouping and month names come from the browser's own CLDR data for
+   bn-BD; this file must never carry digit or month tables of its own. */
+
+const LOCALE = 'bn-BD';
+const NUMBER_FORMAT = new Intl.NumberFormat(LOCALE);
+const DATE_FORMAT = new Intl.DateTimeFormat(LOCALE, { day: '2-digit', month: 'short', year: 'numeric' });
+const ISO_DAY = /^\d{4}-\d{2}-\d{2}$/;
+const ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
+
+// Anything that is not a non-zero number counts as 0: a damaged or hand-edited
+// record then shows zero instead of breaking a page. (NaN and -0 are falsy.)
+function num(value) {
+  const n = Number(value);
+  return n ? n : 0;
+}
+
+function localeNumber(value) {
+  return NUMBER_FORMAT.format(num(value));
+}
+
+function money(value) { return localeNumber(value) + ' ৳'; }
+function kg(value) { return localeNumber(value) + ' কেজি'; }
+function pcs(value) { return localeNumber(value) + ' পিস'; }
+
+// The UTC calendar day, on purpose: every default date, "today's sales" and the
+// backup file name share this one day boundary (06:00 in Bangladesh).
+function today() {
+  return new Date().toISOString().slice(0, 10);
+}
+
+function uid(prefix) {
+  const time = Date.now().toString(36);
+  const tail = Math.random().toString(36).slice(2, 7);
+  return prefix + '-' + time + '-' + tail;
+}
+
+// Read as local midnight and formatted in the same zone, so the day shown is the
+// day stored in every time zone.
+function fmtDate(value) {
+  if (!value) return '';
+  const text = String(value);
+  if (!ISO_DAY.test(text)) return text;
+  const day = new Date(text + 'T00:00:00');
+  // The browser rolls an impossible day such as 2026-02-30 over into March;
+  // such a text is not a date and is shown as it stands.
+  if (isNaN(day.getTime()) || day.getDate() !== Number(text.slice(8))) return text;
+  return DATE_FORMAT.format(day);
+}
+
+function esc(value) {
+  if (value === null || value === undefined) return '';
+  return String(value).replace(/[&<>"']/g, (c) => ESCAPES[c]);
+}
+
+function sum(list, pick) {
+  let total = 0;
+  for (const item of list) total += num(pick(item));
+  return total;
+}

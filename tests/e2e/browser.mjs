@@ -1,0 +1,41 @@
+// Browser harness: Debian's Chromium driven by playwright-core, a fresh profile
+// for every test, the page opened from a file address or served over http.
+import { chromium } from 'playwright-core';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { serve } from '../../scripts/serve.mjs';
+
+export const DIST = resolve(new URL('../../dist', import.meta.url).pathname);
+export const FILE_URL = pathToFileURL(join(DIST, 'app.html')).href;
+
+// Flags that root needs on these machines, and that keep Chromium off the network.
+const ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+// A persistent context: its profile folder is the one place IndexedDB and
+// localStorage live, so a reload inside a test sees what the page stored.
+export async function openBrowser(options = {}) {
+  const profile = mkdtempSync(join(tmpdir(), 'pondrix-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium', headless: true, args: ARGS,
+    viewport: { width: 1280, height: 720 }, ...options,
+  });
+  const errors = [];
+  const page = context.pages()[0] || await context.newPage();
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  return {
+    context, page, errors,
+    async close() { await context.close(); rmSync(profile, { recursive: true, force: true }); },
+  };
+}
+
+let server;
+// The two ways a person meets the page: the desktop (file address) and web mode (http).
+export async function pageAddresses() {
+  server ||= await serve(DIST);
+  server.unref();
+  return { file: FILE_URL, http: `${server.url}app.html` };
+}
