@@ -1,19 +1,29 @@
 // Assembles the page's sources into one document with its style and script inline,
 // so it works from a file address with no network at all.
 // Usage: node app/build.mjs [output file]   (default dist/app.html)
-import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { readFileSync, writeFileSync, mkdirSync, copyFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const APP = dirname(fileURLToPath(import.meta.url));
 
 // Classic scripts sharing one global scope: the order is the order of definition.
-export const SCRIPTS = [
+// CORE needs no document: the unit tests load it alone into a V8 context.
+export const CORE = [
   'frame/format.js',
   'data/demo.js',
   'data/state.js',
 ];
-export const STYLES = [];
+export const SCRIPTS = [
+  ...CORE,
+  'data/storage.js',
+  'frame/frame.js',
+  'frame/dialog.js',
+  'frame/start.js',
+];
+export const STYLES = ['frame/style.css'];
+// Files that lie beside the page in both modes; sw.js serves web mode only.
+export const COMPANIONS = ['favicon.ico', 'icon-192.png', 'icon-512.png', 'apple-touch-icon.png', 'manifest.webmanifest'];
 
 const read = (file) => readFileSync(join(APP, file), 'utf8');
 
@@ -36,5 +46,7 @@ if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.ur
   const out = resolve(process.argv[2] || join(APP, '..', 'dist', 'app.html'));
   mkdirSync(dirname(out), { recursive: true });
   writeFileSync(out, buildPage());
+  for (const name of COMPANIONS) copyFileSync(join(APP, '..', 'assets', name), join(dirname(out), name));
+  copyFileSync(join(APP, 'sw.js'), join(dirname(out), 'sw.js'));
   console.log(`built ${out}`);
 }

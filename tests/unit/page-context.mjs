@@ -3,10 +3,10 @@
 import vm from 'node:vm';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { SCRIPTS } from '../../app/build.mjs';
+import { CORE } from '../../app/build.mjs';
 
 const APP = new URL('../../app/', import.meta.url).pathname;
-const SOURCE = SCRIPTS.map((f) => readFileSync(join(APP, f), 'utf8')).join('\n;\n');
+const SOURCE = CORE.map((f) => readFileSync(join(APP, f), 'utf8')).join('\n;\n');
 
 // `extra` sets globals before the scripts run (stand-ins for browser objects).
 export function pageContext(extra = {}) {

@@ -1,0 +1,84 @@
+/* Local persistence: the whole farm is stored twice in the browser, as a structured
+   clone in IndexedDB (the copy loading prefers) and as compact JSON in localStorage
+   (the mirror loading falls back to). Every save rewrites both, IndexedDB first. */
+
+const DB_NAME = 'OrvantaPondrixDB';
+const DB_VERSION = 1;
+const DB_STORE = 'app';
+const DB_RECORD = 'state';
+const DB_KEY = 'orvanta_pondrix_local_v1';
+
+function openDB() {
+  return new Promise((resolve, reject) => {
+    if (!globalThis.indexedDB) { reject(new Error('IndexedDB unavailable')); return; }
+    const request = indexedDB.open(DB_NAME, DB_VERSION);
+    request.onupgradeneeded = () => {
+      const db = request.result;
+      if (!db.objectStoreNames.contains(DB_STORE)) db.createObjectStore(DB_STORE);
+    };
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+    request.onblocked = () => reject(new Error('IndexedDB blocked'));
+  });
+}
+
+async function readDatabase() {
+  const db = await openDB();
+  try {
+    return await new Promise((resolve, reject) => {
+      const request = db.transaction(DB_STORE, 'readonly').objectStore(DB_STORE).get(DB_RECORD);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+  } finally {
+    db.close();
+  }
+}
+
+async function writeDatabase(data) {
+  const db = await openDB();
+  try {
+    await new Promise((resolve, reject) => {
+      const tx = db.transaction(DB_STORE, 'readwrite');
+      tx.objectStore(DB_STORE).put(data, DB_RECORD);
+      tx.oncomplete = () => resolve();
+      tx.onerror = () => reject(tx.error);
+      tx.onabort = () => reject(tx.error || new Error('IndexedDB write aborted'));
+    });
+  } finally {
+    db.close();
+  }
+}
+
+function readMirror() {
+  const text = localStorage.getItem(DB_KEY);
+  if (text === null) return null;
+  try { return JSON.parse(text); } catch { return null; }
+}
+
+// Never fails: an unreadable store counts as no saved state.
+async function webLoad() {
+  try {
+    const value = await readDatabase();
+    if (value !== undefined && value !== null) return value;
+  } catch { /* fall back to the mirror */ }
+  try { return readMirror(); } catch { return null; }
+}
+
+// The IndexedDB copy is best effort; the mirror write is not caught, so a full
+// disk or quota reaches the caller as an error instead of a silent loss.
+async function webSave(data) {
+  try { await writeDatabase(data); } catch { /* the mirror still holds the save */ }
+  localStorage.setItem(DB_KEY, JSON.stringify(data));
+}
+
+function storageRead() {
+  return webLoad();
+}
+
+async function persist() {
+  normalize();
+  storageMode = storageModeLabel();
+  await webSave(state);
+  updateStatusUI();
+}

@@ -1,0 +1,74 @@
+/* The one record dialog and the one notice that every page shares, and the two
+   list operations behind them. A handler rejects input by throwing the Bengali
+   text to show; it checks before it changes anything, since the dialog undoes nothing. */
+
+const NOTICE_MS = 2400;
+let toastTimer = null;
+
+function errorText(error) {
+  return error && error.message ? error.message : String(error);
+}
+
+function modal(title, fieldsHtml, onSave) {
+  byId('modalTitle').textContent = title;
+  byId('modalBody').innerHTML = `<div class="formgrid">${fieldsHtml}</div>`;
+  byId('modal').classList.remove('hidden');
+  // The browser's own checks run before this, so empty required inputs never reach the handler.
+  byId('modalForm').onsubmit = async (event) => {
+    event.preventDefault();
+    try {
+      await onSave(new FormData(event.target));
+      closeModal();
+      await persist();
+      renderPage();
+      toast('সংরক্ষণ হয়েছে');
+    } catch (error) {
+      toast(errorText(error), true);
+    }
+  };
+}
+
+function closeModal() {
+  byId('modal').classList.add('hidden');
+}
+
+function field(label, name, value = '', type = 'text', extra = '') {
+  const step = type === 'number' ? ' step="any"' : '';
+  return `<div class="field ${extra}"><label>${label}</label>` +
+    `<input name="${name}" type="${type}" value="${esc(value)}"${step} required></div>`;
+}
+
+// Options carry no value attribute: the browser submits the option's text.
+function selectField(label, name, options, value = '', extra = '') {
+  const chosen = String(value);
+  const items = options.map((option) =>
+    `<option${String(option) === chosen ? ' selected' : ''}>${esc(option)}</option>`).join('');
+  return `<div class="field ${extra}"><label>${label}</label><select name="${name}">${items}</select></div>`;
+}
+
+function upsert(list, record) {
+  const items = state[list];
+  const at = items.findIndex((item) => item?.id === record.id);
+  if (at >= 0) items[at] = record; else items.unshift(record);
+}
+
+async function del(list, id) {
+  if (!confirm('এই তথ্য মুছবেন?')) return;
+  state[list] = state[list].filter((item) => item?.id !== id);
+  try {
+    await persist();
+    renderPage();
+    toast('মুছে ফেলা হয়েছে');
+  } catch (error) {
+    // The record is gone from memory but not from storage: the owner must know.
+    toast(errorText(error), true);
+  }
+}
+
+function toast(message, isError = false) {
+  const notice = byId('toast');
+  notice.textContent = message;
+  notice.className = isError ? 'toast err' : 'toast';
+  clearTimeout(toastTimer);
+  toastTimer = setTimeout(() => notice.classList.add('hidden'), NOTICE_MS);
+}
