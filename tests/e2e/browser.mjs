@@ -39,3 +39,41 @@ export async function pageAddresses() {
   server.unref();
   return { file: FILE_URL, http: `${server.url}app.html` };
 }
+
+// Opens the page and waits until start-up has drawn the navigation.
+export async function start(b, url) {
+  await b.page.goto(url);
+  await b.page.waitForSelector('#sidebar .navbtn');
+}
+
+// What the page has stored: the IndexedDB record and the mirror's text.
+export function stored(page) {
+  return page.evaluate(async () => {
+    const db = await openDB();
+    const value = await new Promise((ok) => {
+      const r = db.transaction('app').objectStore('app').get('state');
+      r.onsuccess = () => ok(r.result ?? null);
+    });
+    db.close();
+    return { db: value, mirror: localStorage.getItem('orvanta_pondrix_local_v1') };
+  });
+}
+
+// Puts a saved farm into either copy (undefined leaves a copy empty), then reloads.
+export async function saveAndReload(b, { db, mirror }) {
+  await b.page.evaluate(async ({ db, mirror }) => {
+    const conn = await openDB();
+    await new Promise((ok) => {
+      const tx = conn.transaction('app', 'readwrite');
+      if (db === undefined) tx.objectStore('app').delete('state'); else tx.objectStore('app').put(db, 'state');
+      tx.oncomplete = ok;
+    });
+    conn.close();
+    if (mirror === undefined) localStorage.removeItem('orvanta_pondrix_local_v1');
+    else localStorage.setItem('orvanta_pondrix_local_v1', mirror);
+  }, { db, mirror });
+  await b.page.reload();
+  await b.page.waitForSelector('#sidebar .navbtn');
+}
+
+export const text = (page, selector) => page.locator(selector).innerText();
