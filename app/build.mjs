@@ -19,6 +19,13 @@ export const SCRIPTS = [
   'data/storage.js',
   'frame/frame.js',
   'frame/dialog.js',
+  'operations/register.js',
+  'operations/ponds.js',
+  'operations/fish.js',
+  'operations/fry.js',
+  'operations/medicine.js',
+  'operations/feed.js',
+  'operations/feeding.js',
   'frame/start.js',
 ];
 export const STYLES = ['frame/style.css'];

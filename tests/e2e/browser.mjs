@@ -77,3 +77,21 @@ export async function saveAndReload(b, { db, mirror }) {
 }
 
 export const text = (page, selector) => page.locator(selector).innerText();
+
+// Types values into the open dialog (inputs by name; selects by option text) and submits it.
+export async function fillDialog(page, values) {
+  for (const [name, value] of Object.entries(values)) {
+    const control = page.locator(`#modalForm [name="${name}"]`);
+    if (await control.evaluate((el) => el.tagName) === 'SELECT') await control.selectOption({ label: value });
+    else await control.fill(String(value));
+  }
+  await page.click('#modalForm [type=submit]');
+}
+
+// Starts the page on a given farm: the demo farm changed by `change(state)` in the page.
+export async function startWith(b, url, change) {
+  await start(b, url);
+  await b.page.evaluate(`(async () => { (${change})(state); await persist(); })()`);
+  await b.page.reload();
+  await b.page.waitForSelector('#sidebar .navbtn');
+}

@@ -1,0 +1,27 @@
+/* Fry (fingerlings) in stock by species. */
+
+function renderFry(el) {
+  setActions(addButton('fryForm', '+ পোনা স্টক'));
+  el.innerHTML = table(state.fry, [
+    ['প্রজাতি', (f) => `<b>${esc(f.name)}</b>`],
+    ['পরিমাণ', (f) => pcs(f.qty)],
+    ['সাইজ', (f) => esc(f.size)],
+    ['দাম/পিস', (f) => money(f.price)],
+    ['হ্যাচারি', (f) => esc(f.hatchery)],
+    ['অ্যাকশন', (f) => rowButtons('fryForm', 'fry', f)],
+  ]);
+}
+
+function fryForm(id) {
+  recordDialog({
+    list: 'fry', prefix: 'FR', id, titles: ['পোনা স্টক যোগ', 'পোনা সম্পাদনা'],
+    defaults: () => ({ name: '', qty: 0, size: '', price: 0, hatchery: '' }),
+    inputs: [
+      recordInput('প্রজাতি', 'name'),
+      recordInput('পরিমাণ (পিস)', 'qty', 'number'),
+      recordInput('সাইজ', 'size'),
+      recordInput('দাম/পিস', 'price', 'number'),
+      recordInput('হ্যাচারি', 'hatchery', 'text', true),
+    ],
+  });
+}

@@ -1,0 +1,28 @@
+/* Medicine and lime. Stock and use are free texts with their own units; the cost
+   enters no total. */
+
+function renderMedicine(el) {
+  setActions(addButton('medicineForm', '+ ঔষধ/চুন যোগ'));
+  el.innerHTML = cards(state.medicine, (m) => `<div class="stock-card">
+    <b>${esc(m.name)}</b>
+    <div class="small" style="margin-top:7px">মজুত ${esc(m.stock)} • প্রয়োগ ${esc(m.used)}</div>
+    <div class="small">${fmtDate(m.date)} • ${esc(m.pond)}</div>
+    <div style="color:var(--amber);font-weight:700;margin-top:5px">${money(m.cost)}</div>
+    ${actionRow(rowButtons('medicineForm', 'medicine', m))}
+  </div>`);
+}
+
+function medicineForm(id) {
+  recordDialog({
+    list: 'medicine', prefix: 'M', id, titles: ['ঔষধ/চুন যোগ', 'ঔষধ/চুন সম্পাদনা'],
+    defaults: () => ({ name: '', stock: '', used: '', date: today(), pond: '', cost: 0 }),
+    inputs: [
+      recordInput('নাম', 'name'),
+      recordInput('মজুত', 'stock'),
+      recordInput('প্রয়োগ', 'used'),
+      recordInput('তারিখ', 'date', 'date'),
+      recordInput('পুকুর', 'pond'),
+      recordInput('খরচ', 'cost', 'number'),
+    ],
+  });
+}

@@ -1,0 +1,77 @@
+/* What every register page shares: the page-head button, the table or the cards,
+   the row buttons and the dialog that edits one record. A page only describes its
+   columns and inputs. Buttons carry data attributes, never inline script, so that
+   no record text can reach code; one listener serves them all. */
+
+function addButton(form, label) {
+  return `<button type="button" class="primary" data-form="${form}">${label}</button>`;
+}
+
+function editButton(form, record) {
+  return `<button type="button" class="secondary" data-form="${form}" data-id="${esc(record.id)}">সম্পাদনা</button>`;
+}
+
+function deleteButton(list, record) {
+  return `<button type="button" class="danger" data-del="${list}" data-id="${esc(record.id)}">মুছুন</button>`;
+}
+
+function rowButtons(form, list, record) {
+  return editButton(form, record) + ' ' + deleteButton(list, record);
+}
+
+// columns: [header, (record) => cell markup]
+function table(records, columns) {
+  const head = columns.map(([header]) => `<th>${header}</th>`).join('');
+  const rows = records.map((record) =>
+    `<tr>${columns.map(([, cell]) => `<td>${cell(record)}</td>`).join('')}</tr>`).join('');
+  return `<div class="tablewrap"><table><thead><tr>${head}</tr></thead><tbody>${rows}</tbody></table></div>`;
+}
+
+function cards(records, card) {
+  return `<div class="cards-list">${records.map(card).join('')}</div>`;
+}
+
+function actionRow(html) {
+  return `<div class="actionrow" style="margin-top:8px">${html}</div>`;
+}
+
+function onRegisterClick(event) {
+  if (!started) return;
+  const target = event.target.closest('[data-form], [data-del]');
+  if (!target) return;
+  const id = target.hasAttribute('data-id') ? target.dataset.id : undefined;
+  if (target.dataset.form) openDialog(target.dataset.form, id);
+  else del(target.dataset.del, id);
+}
+
+// One input of a record dialog. type: 'text' | 'number' | 'date', or a list of options.
+function recordInput(label, key, type = 'text', full = false) {
+  return { label, key, type, full };
+}
+
+function inputMarkup(input, value) {
+  const extra = input.full ? 'full' : '';
+  return Array.isArray(input.type)
+    ? selectField(input.label, input.key, input.type, value, extra)
+    : field(input.label, input.key, value, input.type, extra);
+}
+
+// Opens the dialog for a new record (no id) or for the stored record with that id.
+// The saved record is a copy of the old one with the dialog's keys written over it,
+// so keys the dialog does not know survive.
+function recordDialog({ list, prefix, id, titles: [titleNew, titleEdit], defaults, inputs }) {
+  const stored = id === undefined ? undefined : state[list].find((r) => r?.id === id);
+  const record = stored || defaults();
+  const html = inputs.map((input) => inputMarkup(input, record[input.key])).join('');
+  modal(stored ? titleEdit : titleNew, html, (form) => {
+    const next = { ...record };
+    for (const input of inputs) {
+      const value = form.get(input.key);
+      next[input.key] = input.type === 'number' ? num(value) : value;
+    }
+    if (next.id === undefined) next.id = uid(prefix);
+    upsert(list, next);
+  });
+}
+
+document.addEventListener('click', onRegisterClick);
