@@ -26,6 +26,8 @@ export const SCRIPTS = [
   'operations/medicine.js',
   'operations/feed.js',
   'operations/feeding.js',
+  'operations/sales.js',
+  'operations/customers.js',
   'frame/start.js',
 ];
 export const STYLES = ['frame/style.css'];

@@ -85,7 +85,7 @@ export async function fillDialog(page, values) {
     if (await control.evaluate((el) => el.tagName) === 'SELECT') await control.selectOption({ label: value });
     else await control.fill(String(value));
   }
-  await page.click('#modalForm [type=submit]');
+  await submitDialog(page);
 }
 
 // Starts the page on a given farm: the demo farm changed by `change(state)` in the page.
@@ -94,4 +94,11 @@ export async function startWith(b, url, change) {
   await b.page.evaluate(`(async () => { (${change})(state); await persist(); })()`);
   await b.page.reload();
   await b.page.waitForSelector('#sidebar .navbtn');
+}
+
+// Submits the open dialog. The notice is hidden first, so that a test waiting for
+// the notice sees this submission's, not one still showing from before.
+export async function submitDialog(page) {
+  await page.evaluate(() => byId('toast').classList.add('hidden'));
+  await page.click('#modalForm [type=submit]');
 }

@@ -1,0 +1,48 @@
+/* Customers and their running accounts. totalBuy, due and lastBuy are moved by
+   sales and collections and may be overwritten by hand; nothing recomputes them. */
+
+const CUSTOMER_TYPES = ['পাইকার', 'খুচরা', 'হোটেল', 'রেস্টুরেন্ট'];
+
+function renderCustomers(el) {
+  setActions(addButton('customerForm', '+ ক্রেতা যোগ'));
+  el.innerHTML = table(state.customers, [
+    ['নাম', (c) => `<b>${esc(c.name)}</b>`],
+    ['ফোন', (c) => `<span class="mono" style="color:var(--teal)">${esc(c.phone)}</span>`],
+    ['ধরণ', (c) => esc(c.type)],
+    ['মোট কেনা', (c) => money(c.totalBuy)],
+    ['বাকি', (c) => `<span style="color:${dueColour(c.due)}">${money(c.due)}</span>`],
+    ['শেষ কেনা', (c) => fmtDate(c.lastBuy)],
+    ['অ্যাকশন', (c) => `<button type="button" class="secondary" data-form="paymentForm" data-id="${esc(c.id)}">আদায়</button> ` +
+      rowButtons('customerForm', 'customers', c)],
+  ]);
+}
+
+function customerForm(id) {
+  recordDialog({
+    list: 'customers', prefix: 'C', id, titles: ['নতুন ক্রেতা', 'ক্রেতা সম্পাদনা'],
+    defaults: () => ({ name: '', phone: '', type: 'পাইকার', totalBuy: 0, due: 0, lastBuy: today() }),
+    inputs: [
+      recordInput('নাম', 'name'),
+      recordInput('ফোন', 'phone'),
+      recordInput('ধরণ', 'type', CUSTOMER_TYPES),
+      recordInput('মোট কেনা', 'totalBuy', 'number'),
+      recordInput('বাকি', 'due', 'number'),
+      recordInput('শেষ কেনা', 'lastBuy', 'date'),
+    ],
+  });
+}
+
+function paymentForm(id) {
+  const customer = state.customers.find((c) => c?.id === id);
+  if (!customer) return;
+  modal('বাকি আদায়',
+    `<div class="notice full">${esc(customer.name)} — বর্তমান বাকি ${money(customer.due)}</div>` +
+    field('তারিখ', 'date', today(), 'date') +
+    field('আদায়ের পরিমাণ', 'amount', customer.due, 'number'),
+    (form) => {
+      const amount = num(form.get('amount'));
+      if (amount <= 0 || amount > num(customer.due)) throw new Error('সঠিক পরিমাণ দিন');
+      customer.due = num(customer.due) - amount;
+      state.payments.unshift({ id: uid('PAY'), customerId: customer.id, date: form.get('date'), amount });
+    });
+}

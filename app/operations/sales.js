@@ -1,0 +1,90 @@
+/* Sales: one invoice for one species sold by the kilogram to one customer. A sale
+   lowers the fish stock and moves the customer's account; it is never edited. */
+
+function dueColour(due) {
+  return num(due) === 0 ? 'var(--lime)' : 'var(--amber)';
+}
+
+function renderSales(el) {
+  setActions(addButton('saleForm', '+ নতুন বিক্রয়'));
+  el.innerHTML = table(state.sales, [
+    ['চালান', (s) => `<span class="mono" style="color:var(--teal)">${esc(s.invoice)}</span>`],
+    ['ক্রেতা', (s) => esc(s.customer)],
+    ['তারিখ', (s) => fmtDate(s.date)],
+    ['মাছ', (s) => esc(s.fish)],
+    ['পরিমাণ', (s) => kg(s.qty)],
+    ['দর', (s) => money(s.rate)],
+    ['মোট', (s) => `<b>${money(s.total)}</b>`],
+    ['নগদ', (s) => money(s.paid)],
+    ['বাকি', (s) => `<span style="color:${dueColour(s.due)}">${money(s.due)}</span>`],
+    ['অ্যাকশন', (s) => `<button type="button" class="secondary" data-form="printInvoice" data-id="${esc(s.id)}">প্রিন্ট</button>`],
+  ]);
+}
+
+// The year is the computer's local one at saving; the count runs on across years.
+function nextInvoice() {
+  const serial = String(state.sales.length + 98).padStart(3, '0');
+  return `SA-${new Date().getFullYear()}-${serial}`;
+}
+
+function saleForm() {
+  if (!state.customers.length || !state.fish.length) {
+    toast('আগে ক্রেতা ও মাছ স্টক যোগ করুন', true);
+    return;
+  }
+  const customers = state.customers.map((c) => c.name);
+  const fish = state.fish.map((f) => f.name);
+  modal('নতুন বিক্রয়',
+    field('তারিখ', 'date', today(), 'date') +
+    selectField('ক্রেতা', 'customer', customers, customers[0]) +
+    selectField('মাছ', 'fish', fish, fish[0]) +
+    field('পরিমাণ কেজি', 'qty', 0, 'number') +
+    field('দর/কেজি', 'rate', state.fish[0].price, 'number') +
+    field('নগদ/পরিশোধ', 'paid', 0, 'number'),
+    (form) => {
+      const stock = state.fish.find((f) => f?.name === form.get('fish'));
+      const qty = num(form.get('qty'));
+      const rate = num(form.get('rate'));
+      const total = qty * rate;
+      const paid = Math.min(total, num(form.get('paid')));
+      const due = total - paid;
+      if (!stock || qty <= 0) throw new Error('সঠিক পরিমাণ দিন');
+      if (qty > num(stock.kg)) throw new Error('মাছের স্টক পর্যাপ্ত নয়');
+      const customer = state.customers.find((c) => c?.name === form.get('customer'));
+      if (!customer) throw new Error('ক্রেতা পাওয়া যায়নি');
+      const date = form.get('date');
+      stock.kg = num(stock.kg) - qty;
+      customer.totalBuy = num(customer.totalBuy) + total;
+      customer.due = num(customer.due) + due;
+      customer.lastBuy = date;
+      const invoice = nextInvoice();
+      state.sales.unshift({
+        id: uid('S'), invoice, date, customerId: customer.id, customer: customer.name, fish: stock.name,
+        qty, rate, total, paid, due,
+      });
+    });
+}
+
+function invoiceDocument(sale) {
+  const s = state.settings;
+  const rows = [
+    ['ক্রেতা', esc(sale.customer)], ['তারিখ', fmtDate(sale.date)], ['মাছ', esc(sale.fish)],
+    ['পরিমাণ', kg(sale.qty)], ['দর', money(sale.rate)], ['মোট', money(sale.total)],
+    ['পরিশোধ', money(sale.paid)], ['বাকি', money(sale.due)],
+  ].map(([head, value]) => `<tr><th>${head}</th><td>${value}</td></tr>`).join('');
+  return '<!DOCTYPE html><html><head><meta charset="utf-8">' +
+    `<title>${esc(sale.invoice)}</title>` +
+    '<style>body{font-family:Arial,sans-serif;padding:30px}table{width:100%;border-collapse:collapse}td,th{border:1px solid #ccc;padding:8px}</style>' +
+    `</head><body><h2>${esc(s.farmName)}</h2><p>${esc(s.address)}<br>${esc(s.phone)}</p><hr>` +
+    `<h3>বিক্রয় চালান ${esc(sale.invoice)}</h3><table>${rows}</table>` +
+    '<script>window.onload=function(){window.print()}<\/script></body></html>';
+}
+
+function printInvoice(id) {
+  const sale = state.sales.find((s) => s?.id === id);
+  if (!sale) return;
+  const win = window.open('', '_blank', 'width=700,height=700');
+  if (!win) return;
+  win.document.write(invoiceDocument(sale));
+  win.document.close();
+}
