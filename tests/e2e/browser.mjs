@@ -78,14 +78,16 @@ export async function saveAndReload(b, { db, mirror }) {
 
 export const text = (page, selector) => page.locator(selector).innerText();
 
-// Types values into the open dialog (inputs by name; selects by option text) and submits it.
-export async function fillDialog(page, values) {
+// Types values into the open dialog (inputs by name; selects by option text), submits it
+// and waits for its notice; { refused: true } when the browser's own checks stop it.
+export async function fillDialog(page, values, { refused = false } = {}) {
   for (const [name, value] of Object.entries(values)) {
     const control = page.locator(`#modalForm [name="${name}"]`);
     if (await control.evaluate((el) => el.tagName) === 'SELECT') await control.selectOption({ label: value });
     else await control.fill(String(value));
   }
   await submitDialog(page);
+  if (!refused) await page.waitForSelector('#toast:not(.hidden)');
 }
 
 // Starts the page on a given farm: the demo farm changed by `change(state)` in the page.

@@ -155,7 +155,7 @@ test('feeding: whole stock accepted, one more kilo refused, delete returns nothi
   assert.equal(await toastText(p), 'খাদ্য স্টক পর্যাপ্ত নয়');
   assert.equal(await p.evaluate(() => state.feed[0].bags), 6);
   await p.fill('[name=worker]', '');
-  await fillDialog(p, { kg: '180' });
+  await fillDialog(p, { kg: '180' }, { refused: true });
   assert.equal(await p.locator('#modal.hidden').count(), 0, 'worker is required');
   await fillDialog(p, { worker: 'A', cost: '750.5' });
   assert.equal(await p.evaluate(() => state.feed[0].bags), 0);
