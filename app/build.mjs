@@ -17,6 +17,7 @@ export const CORE = [
 export const SCRIPTS = [
   ...CORE,
   'data/storage.js',
+  'data/files.js',
   'frame/frame.js',
   'frame/dialog.js',
   'operations/register.js',
@@ -28,6 +29,10 @@ export const SCRIPTS = [
   'operations/feeding.js',
   'operations/sales.js',
   'operations/customers.js',
+  'operations/dashboard.js',
+  'operations/expenses.js',
+  'operations/reports.js',
+  'operations/settings.js',
   'frame/start.js',
 ];
 export const STYLES = ['frame/style.css'];

@@ -1,0 +1,52 @@
+/* The farm's own details and the low-stock limit, and the reset to the demo farm.
+   Unlike the record dialogs, these inputs may be left empty. */
+
+function settingsInput(label, key, type, full) {
+  const value = esc(state.settings[key]);
+  return `<div class="field${full ? ' full' : ''}"><label>${label}</label><input name="${key}" type="${type}" value="${value}"></div>`;
+}
+
+function renderSettings(el) {
+  setActions('');
+  el.innerHTML = `<form class="card settings" id="settingsForm"><h3>সেটিংস</h3><div class="formgrid">
+      ${settingsInput('খামারের নাম', 'farmName', 'text', true)}
+      ${settingsInput('ঠিকানা', 'address', 'text', true)}
+      ${settingsInput('মালিক', 'owner', 'text')}
+      ${settingsInput('ফোন', 'phone', 'text')}
+      ${settingsInput('Low Stock সীমা (বস্তা)', 'lowStock', 'number')}
+      ${settingsInput('মাসিক পুকুর লিজ', 'pondLease', 'number')}
+      <div class="actionrow full"><button type="submit" class="primary">সংরক্ষণ</button>
+        <button type="button" class="danger" id="demoReset">ডেমো ডেটা রিসেট</button></div>
+    </div></form>`;
+  byId('settingsForm').onsubmit = saveSettings;
+  byId('demoReset').onclick = resetToDemo;
+}
+
+async function saveSettings(event) {
+  event.preventDefault();
+  const form = new FormData(event.target);
+  const s = state.settings;
+  for (const key of ['farmName', 'address', 'owner', 'phone']) s[key] = form.get(key);
+  s.lowStock = num(form.get('lowStock'));
+  s.pondLease = num(form.get('pondLease'));
+  try {
+    await persist();
+    applySettings();
+    toast('সেটিংস সংরক্ষণ হয়েছে');
+  } catch (error) {
+    toast(errorText(error), true);
+  }
+}
+
+async function resetToDemo() {
+  if (!confirm('সব Local data মুছে ডেমো ডেটা ফেরত আনবেন?')) return;
+  state = seed();
+  try {
+    await persist();
+    applySettings();
+    renderPage();
+    toast('ডেমো ডেটা রিসেট হয়েছে');
+  } catch (error) {
+    toast(errorText(error), true);
+  }
+}
