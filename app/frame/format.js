@@ -39,14 +39,16 @@ function uid(prefix) {
 
 // Read as local midnight and formatted in the same zone, so the day shown is the
 // day stored in every time zone.
+// A text that is not a date is shown as it stands, escaped: every caller puts the
+// result straight into markup, and a restored file may hold anything in a date.
 function fmtDate(value) {
   if (!value) return '';
   const text = String(value);
-  if (!ISO_DAY.test(text)) return text;
+  if (!ISO_DAY.test(text)) return esc(text);
   const day = new Date(text + 'T00:00:00');
   // The browser rolls an impossible day such as 2026-02-30 over into March;
-  // such a text is not a date and is shown as it stands.
-  if (isNaN(day.getTime()) || day.getDate() !== Number(text.slice(8))) return text;
+  // such a text is not a date.
+  if (isNaN(day.getTime()) || day.getDate() !== Number(text.slice(8))) return esc(text);
   return DATE_FORMAT.format(day);
 }
 

@@ -63,6 +63,7 @@ test('fmtDate shows the stored day and leaves other texts alone', () => {
     ['"2026-01-22"', '২২ জানু, ২০২৬'],
     ['""', ''], ['undefined', ''], ['null', ''], ['0', ''],
     ['"08/06/2026"', '08/06/2026'], ['"2026-6-8"', '2026-6-8'], ['"2026-02-30"', '2026-02-30'],
+    ['"<b>8 জুন</b>"', '&lt;b&gt;8 জুন&lt;/b&gt;'],
   ];
   for (const [input, expected] of cases) assert.equal(page.run(`fmtDate(${input})`), expected, input);
 });
