@@ -24,7 +24,7 @@ function backupText(data) {
 
 function backup() {
   download(backupText(state), 'application/json', `pondrix-backup-${today()}.json`);
-  toast('ব্যাকআপ ডাউনলোড হয়েছে');
+  toast('ব্যাকআপ ডাউনলোড হয়েছে');
 }
 
 // Numbers go out in their shortest exact form; texts (names may come from a
@@ -63,7 +63,7 @@ async function restoreFrom(event) {
     renderPage();
     toast('রিস্টোর সম্পন্ন');
   } catch (error) {
-    toast('ব্যাকআপ ফাইল সঠিক নয়', true);
+    toast('ব্যাকআপ ফাইল সঠিক নয়', true);
   } finally {
     input.value = '';
   }

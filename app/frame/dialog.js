@@ -21,7 +21,7 @@ function modal(title, fieldsHtml, onSave) {
       closeModal();
       await persist();
       renderPage();
-      toast('সংরক্ষণ হয়েছে');
+      toast('সংরক্ষণ হয়েছে');
     } catch (error) {
       toast(errorText(error), true);
     }
@@ -58,7 +58,7 @@ async function del(list, id) {
   try {
     await persist();
     renderPage();
-    toast('মুছে ফেলা হয়েছে');
+    toast('মুছে ফেলা হয়েছে');
   } catch (error) {
     // The record is gone from memory but not from storage: the owner must know.
     toast(errorText(error), true);

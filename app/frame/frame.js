@@ -8,9 +8,9 @@ const MENUS = [
   { id: 'fish', icon: '🐟', label: 'মাছ মজুত' },
   { id: 'fry', icon: '🐣', label: 'পোনা মজুত' },
   { id: 'feed', icon: '🌾', label: 'খাদ্য মজুত' },
-  { id: 'feeding', icon: '🥣', label: 'খাদ্য প্রয়োগ' },
+  { id: 'feeding', icon: '🥣', label: 'খাদ্য প্রয়োগ' },
   { id: 'medicine', icon: '✚', label: 'ঔষধ/চুন' },
-  { id: 'sales', icon: '৳', label: 'বিক্রয় হিসাব' },
+  { id: 'sales', icon: '৳', label: 'বিক্রয় হিসাব' },
   { id: 'customers', icon: '♙', label: 'ক্রেতা/পাইকার' },
   { id: 'expenses', icon: '▥', label: 'খরচ হিসাব' },
   { id: 'reports', icon: '◫', label: 'রিপোর্ট' },
@@ -115,8 +115,8 @@ function updateStatusUI() {
   byId('footerState').textContent = storageMode.toUpperCase() + ' • ' + localeNumber(state.ponds.length) +
     ' পুকুর • ' + localeNumber(fishKg) + ' কেজি মাছ';
   byId('rightSummary').innerHTML =
-    summaryLine('আজকের বিক্রয়', todaySales, 'var(--amber)') +
-    summaryLine('মোট বিক্রয়', sum(state.sales, (s) => s.total)) +
+    summaryLine('আজকের বিক্রয়', todaySales, 'var(--amber)') +
+    summaryLine('মোট বিক্রয়', sum(state.sales, (s) => s.total)) +
     summaryLine('মোট খরচ', sum(state.expenses, (e) => e.amount), 'var(--red)') +
     summaryLine('বাকি', sum(state.customers, (c) => c.due), 'var(--teal)');
   byId('storageNote').innerHTML = '<b>ডেটা স্টোরেজ</b><br>' + (IS_DESKTOP

@@ -12,7 +12,7 @@ function renderCustomers(el) {
     ['মোট কেনা', (c) => money(c.totalBuy)],
     ['বাকি', (c) => `<span style="color:${dueColour(c.due)}">${money(c.due)}</span>`],
     ['শেষ কেনা', (c) => fmtDate(c.lastBuy)],
-    ['অ্যাকশন', (c) => `<button type="button" class="secondary" data-form="paymentForm" data-id="${esc(c.id)}">আদায়</button> ` +
+    ['অ্যাকশন', (c) => `<button type="button" class="secondary" data-form="paymentForm" data-id="${esc(c.id)}">আদায়</button> ` +
       rowButtons('customerForm', 'customers', c)],
   ]);
 }
@@ -35,10 +35,10 @@ function customerForm(id) {
 function paymentForm(id) {
   const customer = state.customers.find((c) => c?.id === id);
   if (!customer) return;
-  modal('বাকি আদায়',
+  modal('বাকি আদায়',
     `<div class="notice full">${esc(customer.name)} — বর্তমান বাকি ${money(customer.due)}</div>` +
     field('তারিখ', 'date', today(), 'date') +
-    field('আদায়ের পরিমাণ', 'amount', customer.due, 'number'),
+    field('আদায়ের পরিমাণ', 'amount', customer.due, 'number'),
     (form) => {
       const amount = num(form.get('amount'));
       if (amount <= 0 || amount > num(customer.due)) throw new Error('সঠিক পরিমাণ দিন');

@@ -23,22 +23,22 @@ function renderDashboard(el) {
     : '<div class="empty">কোন Low Stock নেই</div>';
 
   el.innerHTML = `<div class="grid g4">
-      ${stat('আজকের বিক্রয়', money(sum(todays, (s) => s.total)), `${todays.length}টি চালান`, 'var(--amber)')}
+      ${stat('আজকের বিক্রয়', money(sum(todays, (s) => s.total)), `${todays.length}টি চালান`, 'var(--amber)')}
       ${stat('মোট পুকুর', `${localeNumber(state.ponds.length)} টি`, `${localeNumber(sum(state.ponds, (p) => p.area))} শতক`)}
-      ${stat('মোট মাছ', kg(fishKg), `গড় ${average} কেজি`, 'var(--lime)')}
+      ${stat('মোট মাছ', kg(fishKg), `গড় ${average} কেজি`, 'var(--lime)')}
       ${stat('পোনা মজুত', pcs(sum(state.fry, (f) => f.qty)), `${state.fry.length} প্রজাতি`, 'var(--amber)')}
     </div>
     <div class="grid g4" style="margin-top:10px">
-      ${stat('মোট বিক্রয়', money(sales), 'সব চালান')}
+      ${stat('মোট বিক্রয়', money(sales), 'সব চালান')}
       ${stat('মোট খরচ', money(expenses), 'সব খরচ', 'var(--red)')}
-      ${stat('নিট হিসাব', money(sales - expenses), 'বিক্রয় - খরচ', 'var(--lime)')}
-      ${stat('বাকি আদায়', money(sum(state.customers, (c) => c.due)), `${owing} জন`, 'var(--amber)')}
+      ${stat('নিট হিসাব', money(sales - expenses), 'বিক্রয় - খরচ', 'var(--lime)')}
+      ${stat('বাকি আদায়', money(sum(state.customers, (c) => c.due)), `${owing} জন`, 'var(--amber)')}
     </div>
     <div class="grid g2" style="margin-top:10px">
-      <div class="card"><h3>পুকুর অনুযায়ী মাছ</h3>${ponds}</div>
+      <div class="card"><h3>পুকুর অনুযায়ী মাছ</h3>${ponds}</div>
       <div class="card"><h3>স্টক সতর্কতা</h3>${warnings}</div>
     </div>`;
-  setActions('<button type="button" class="primary" data-act="sale">+ বিক্রয়</button>' +
-    '<button type="button" class="secondary" data-act="feeduse">+ খাদ্য প্রয়োগ</button>');
+  setActions('<button type="button" class="primary" data-act="sale">+ বিক্রয়</button>' +
+    '<button type="button" class="secondary" data-act="feeduse">+ খাদ্য প্রয়োগ</button>');
   bindActions();
 }

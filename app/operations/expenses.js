@@ -1,7 +1,7 @@
 /* The expense book, with totals per category in order of first occurrence,
    newest entry first. The reports show the same totals. */
 
-const EXPENSE_CATEGORIES = ['খাদ্য', 'পোনা ক্রয়', 'ঔষধ/চুন', 'লেবার', 'বিদ্যুৎ/ডিজেল', 'পুকুর লিজ', 'অন্যান্য'];
+const EXPENSE_CATEGORIES = ['খাদ্য', 'পোনা ক্রয়', 'ঔষধ/চুন', 'লেবার', 'বিদ্যুৎ/ডিজেল', 'পুকুর লিজ', 'অন্যান্য'];
 
 // [[category, total], ...] grouped by the exact category text.
 function expenseTotals() {

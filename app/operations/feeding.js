@@ -2,13 +2,13 @@
    entries are never edited, and deleting one gives nothing back. */
 
 function renderFeeding(el) {
-  setActions(addButton('feedingForm', '+ প্রয়োগ যোগ'));
+  setActions(addButton('feedingForm', '+ প্রয়োগ যোগ'));
   el.innerHTML = table(state.feeding, [
     ['তারিখ', (f) => fmtDate(f.date)],
     ['পুকুর', (f) => esc(f.pond)],
     ['খাদ্য', (f) => `<span style="color:var(--teal)">${esc(f.feed)}</span>`],
     ['পরিমাণ', (f) => `<b>${kg(f.kg)}</b>`],
-    ['সময়', (f) => esc(f.time)],
+    ['সময়', (f) => esc(f.time)],
     ['কর্মচারী', (f) => esc(f.worker)],
     ['খরচ', (f) => `<span style="color:var(--amber)">${money(f.cost)}</span>`],
     ['অ্যাকশন', (f) => deleteButton('feeding', f)],
@@ -27,19 +27,19 @@ function bagsAfterFeeding(feed, quantity) {
 function feedingForm() {
   const ponds = state.ponds.map((p) => p.name);
   const feeds = state.feed.map((f) => f.name);
-  modal('খাদ্য প্রয়োগ যোগ',
+  modal('খাদ্য প্রয়োগ যোগ',
     field('তারিখ', 'date', today(), 'date') +
     selectField('পুকুর', 'pond', ponds, ponds[0]) +
     selectField('খাদ্য', 'feed', feeds, feeds[0]) +
     field('পরিমাণ কেজি', 'kg', 0, 'number') +
-    field('সময়', 'time', 'সকাল ৮টা') +
+    field('সময়', 'time', 'সকাল ৮টা') +
     field('কর্মচারী', 'worker', '') +
     field('খরচ', 'cost', 0, 'number'),
     (form) => {
       const quantity = num(form.get('kg'));
       const feed = state.feed.find((f) => f.name === form.get('feed'));
-      if (!feed) throw new Error('খাদ্য পাওয়া যায়নি');
-      if (quantity > num(feed.bags) * num(feed.kgPerBag)) throw new Error('খাদ্য স্টক পর্যাপ্ত নয়');
+      if (!feed) throw new Error('খাদ্য পাওয়া যায়নি');
+      if (quantity > num(feed.bags) * num(feed.kgPerBag)) throw new Error('খাদ্য স্টক পর্যাপ্ত নয়');
       feed.bags = bagsAfterFeeding(feed, quantity);
       state.feeding.unshift({
         id: uid('FG'), date: form.get('date'), pond: form.get('pond'), feed: form.get('feed'),

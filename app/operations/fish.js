@@ -6,7 +6,7 @@ function renderFish(el) {
   el.innerHTML = cards(state.fish, (f) => `<div class="stock-card">
     <div class="info-line"><b>${esc(f.name)}</b><span class="tag ok">স্টক</span></div>
     <div class="big">${kg(f.kg)}</div>
-    <div class="small">গড় ওজন ${esc(f.avgWeight)} কেজি • দাম ${money(f.price)}/কেজি</div>
+    <div class="small">গড় ওজন ${esc(f.avgWeight)} কেজি • দাম ${money(f.price)}/কেজি</div>
     <div class="small" style="color:var(--amber);margin-top:4px">${esc(f.pond)}</div>
     ${actionRow(rowButtons('fishForm', 'fish', f))}
   </div>`);
@@ -19,8 +19,8 @@ function fishForm(id) {
     inputs: [
       recordInput('মাছের নাম', 'name'),
       recordInput('মজুত কেজি', 'kg', 'number'),
-      recordInput('গড় ওজন কেজি', 'avgWeight', 'number'),
-      recordInput('বিক্রয় দর/কেজি', 'price', 'number'),
+      recordInput('গড় ওজন কেজি', 'avgWeight', 'number'),
+      recordInput('বিক্রয় দর/কেজি', 'price', 'number'),
       recordInput('পুকুর', 'pond', 'text', true),
     ],
   });

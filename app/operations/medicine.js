@@ -5,7 +5,7 @@ function renderMedicine(el) {
   setActions(addButton('medicineForm', '+ ঔষধ/চুন যোগ'));
   el.innerHTML = cards(state.medicine, (m) => `<div class="stock-card">
     <b>${esc(m.name)}</b>
-    <div class="small" style="margin-top:7px">মজুত ${esc(m.stock)} • প্রয়োগ ${esc(m.used)}</div>
+    <div class="small" style="margin-top:7px">মজুত ${esc(m.stock)} • প্রয়োগ ${esc(m.used)}</div>
     <div class="small">${fmtDate(m.date)} • ${esc(m.pond)}</div>
     <div style="color:var(--amber);font-weight:700;margin-top:5px">${money(m.cost)}</div>
     ${actionRow(rowButtons('medicineForm', 'medicine', m))}
@@ -19,7 +19,7 @@ function medicineForm(id) {
     inputs: [
       recordInput('নাম', 'name'),
       recordInput('মজুত', 'stock'),
-      recordInput('প্রয়োগ', 'used'),
+      recordInput('প্রয়োগ', 'used'),
       recordInput('তারিখ', 'date', 'date'),
       recordInput('পুকুর', 'pond'),
       recordInput('খরচ', 'cost', 'number'),

@@ -7,7 +7,7 @@ function renderPonds(el) {
   setActions(addButton('pondForm', '+ পুকুর যোগ'));
   el.innerHTML = table(state.ponds, [
     ['নাম', (p) => `<b>${esc(p.name)}</b>`],
-    ['আয়তন', (p) => `${esc(p.area)} শতক`],
+    ['আয়তন', (p) => `${esc(p.area)} শতক`],
     ['গভীরতা', (p) => `${esc(p.depth)} ফিট`],
     ['মাছ কেজি', (p) => kg(p.fishKg)],
     ['পোনা তারিখ', (p) => fmtDate(p.stockDate)],
@@ -23,7 +23,7 @@ function pondForm(id) {
     defaults: () => ({ name: '', area: '', depth: '', fishKg: 0, stockDate: today(), owner: state.settings.owner, status: 'ভালো' }),
     inputs: [
       recordInput('পুকুরের নাম', 'name'),
-      recordInput('আয়তন (শতক)', 'area', 'number'),
+      recordInput('আয়তন (শতক)', 'area', 'number'),
       recordInput('গভীরতা (ফিট)', 'depth', 'number'),
       recordInput('মাছ (কেজি)', 'fishKg', 'number'),
       recordInput('পোনা/স্টক তারিখ', 'stockDate', 'date'),

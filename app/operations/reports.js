@@ -17,24 +17,24 @@ function renderReports(el) {
     reportLine(esc(f.name), money(sum(state.sales.filter((s) => s.fish === f.name), (s) => s.total))));
   const byCategory = expenseTotals().map(([category, total]) => reportLine(esc(category), money(total)));
   el.innerHTML = `<div class="grid g3">
-      ${reportBox('বিক্রয় সারাংশ', [
-        reportLine('মোট বিক্রয়', money(sales)),
-        reportLine('আদায়', money(sum(state.sales, (s) => s.paid))),
+      ${reportBox('বিক্রয় সারাংশ', [
+        reportLine('মোট বিক্রয়', money(sales)),
+        reportLine('আদায়', money(sum(state.sales, (s) => s.paid))),
         reportLine('বাকি', money(sum(state.customers, (c) => c.due))),
       ])}
       ${reportBox('লাভ-ক্ষতি', [
-        reportLine('বিক্রয়', money(sales)),
+        reportLine('বিক্রয়', money(sales)),
         reportLine('খরচ', money(expenses), 'var(--red)'),
         reportLine('নিট', money(sales - expenses), 'var(--lime)'),
       ])}
       ${reportBox('স্টক সামারি', [
         reportLine('মাছ', kg(sum(state.fish, (f) => f.kg))),
         reportLine('পোনা', pcs(sum(state.fry, (f) => f.qty))),
-        reportLine('খাদ্য প্রয়োগ খরচ', money(sum(state.feeding, (f) => f.cost))),
+        reportLine('খাদ্য প্রয়োগ খরচ', money(sum(state.feeding, (f) => f.cost))),
       ])}
     </div>
     <div class="grid g2" style="margin-top:10px">
-      <div class="card"><h3>মাছ অনুযায়ী বিক্রয়</h3>${bySpecies.join('')}</div>
+      <div class="card"><h3>মাছ অনুযায়ী বিক্রয়</h3>${bySpecies.join('')}</div>
       <div class="card"><h3>খরচ বিশ্লেষণ</h3>${byCategory.join('')}</div>
     </div>`;
   setActions('<button type="button" class="primary" id="printReport">পিডিএফ/প্রিন্ট</button>' +

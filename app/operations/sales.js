@@ -6,7 +6,7 @@ function dueColour(due) {
 }
 
 function renderSales(el) {
-  setActions(addButton('saleForm', '+ নতুন বিক্রয়'));
+  setActions(addButton('saleForm', '+ নতুন বিক্রয়'));
   el.innerHTML = table(state.sales, [
     ['চালান', (s) => `<span class="mono" style="color:var(--teal)">${esc(s.invoice)}</span>`],
     ['ক্রেতা', (s) => esc(s.customer)],
@@ -34,7 +34,7 @@ function saleForm() {
   }
   const customers = state.customers.map((c) => c.name);
   const fish = state.fish.map((f) => f.name);
-  modal('নতুন বিক্রয়',
+  modal('নতুন বিক্রয়',
     field('তারিখ', 'date', today(), 'date') +
     selectField('ক্রেতা', 'customer', customers, customers[0]) +
     selectField('মাছ', 'fish', fish, fish[0]) +
@@ -49,9 +49,9 @@ function saleForm() {
       const paid = Math.min(total, num(form.get('paid')));
       const due = total - paid;
       if (!stock || qty <= 0) throw new Error('সঠিক পরিমাণ দিন');
-      if (qty > num(stock.kg)) throw new Error('মাছের স্টক পর্যাপ্ত নয়');
+      if (qty > num(stock.kg)) throw new Error('মাছের স্টক পর্যাপ্ত নয়');
       const customer = state.customers.find((c) => c?.name === form.get('customer'));
-      if (!customer) throw new Error('ক্রেতা পাওয়া যায়নি');
+      if (!customer) throw new Error('ক্রেতা পাওয়া যায়নি');
       const date = form.get('date');
       stock.kg = num(stock.kg) - qty;
       customer.totalBuy = num(customer.totalBuy) + total;
@@ -76,7 +76,7 @@ function invoiceDocument(sale) {
     `<title>${esc(sale.invoice)}</title>` +
     '<style>body{font-family:Arial,sans-serif;padding:30px}table{width:100%;border-collapse:collapse}td,th{border:1px solid #ccc;padding:8px}</style>' +
     `</head><body><h2>${esc(s.farmName)}</h2><p>${esc(s.address)}<br>${esc(s.phone)}</p><hr>` +
-    `<h3>বিক্রয় চালান ${esc(sale.invoice)}</h3><table>${rows}</table>` +
+    `<h3>বিক্রয় চালান ${esc(sale.invoice)}</h3><table>${rows}</table>` +
     '<script>window.onload=function(){window.print()}<\/script></body></html>';
 }
 

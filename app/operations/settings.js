@@ -32,7 +32,7 @@ async function saveSettings(event) {
   try {
     await persist();
     applySettings();
-    toast('সেটিংস সংরক্ষণ হয়েছে');
+    toast('সেটিংস সংরক্ষণ হয়েছে');
   } catch (error) {
     toast(errorText(error), true);
   }
@@ -45,7 +45,7 @@ async function resetToDemo() {
     await persist();
     applySettings();
     renderPage();
-    toast('ডেমো ডেটা রিসেট হয়েছে');
+    toast('ডেমো ডেটা রিসেট হয়েছে');
   } catch (error) {
     toast(errorText(error), true);
   }

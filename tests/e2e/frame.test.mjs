@@ -16,8 +16,8 @@ async function withPage(body, options) {
   }
 }
 
-const NAV_BN = ['ড্যাশবোর্ড', 'পুকুর তালিকা', 'মাছ মজুত', 'পোনা মজুত', 'খাদ্য মজুত', 'খাদ্য প্রয়োগ', 'ঔষধ/চুন',
-  'বিক্রয় হিসাব', 'ক্রেতা/পাইকার', 'খরচ হিসাব', 'রিপোর্ট', 'সেটিংস'];
+const NAV_BN = ['ড্যাশবোর্ড', 'পুকুর তালিকা', 'মাছ মজুত', 'পোনা মজুত', 'খাদ্য মজুত', 'খাদ্য প্রয়োগ', 'ঔষধ/চুন',
+  'বিক্রয় হিসাব', 'ক্রেতা/পাইকার', 'খরচ হিসাব', 'রিপোর্ট', 'সেটিংস'];
 
 for (const mode of ['file', 'http']) {
   test(`first start (${mode}): demo farm, nothing stored until the first change`, () => withPage(async (b) => {
@@ -35,7 +35,7 @@ for (const mode of ['file', 'http']) {
       ? 'Desktop app: মাছের ফার্মের সব ব্যবসার ডেটা এই PC-র dedicated local app storage-এ থাকবে।'
       : 'Web/PWA: ব্যবসার ডেটা এই ব্রাউজারের IndexedDB-তে থাকবে (Local Storage fallback)।') + 'সার্ভারে ব্যবসার ডেটা: NONE');
     assert.deepEqual(await p.locator('#rightSummary .sumline').allInnerTexts(),
-      ['আজকের বিক্রয়\n০ ৳', 'মোট বিক্রয়\n৬৪,৬০০ ৳', 'মোট খরচ\n৩৭,২০০ ৳', 'বাকি\n৬৬,০০০ ৳']);
+      ['আজকের বিক্রয়\n০ ৳', 'মোট বিক্রয়\n৬৪,৬০০ ৳', 'মোট খরচ\n৩৭,২০০ ৳', 'বাকি\n৬৬,০০০ ৳']);
     assert.equal(await text(p, '#profilePhone'), '01000000000');
     assert.equal(await text(p, '#profilePlace'), 'মৌলভীবাজার');
     assert.deepEqual(await stored(p), { db: null, mirror: null });
@@ -91,7 +91,7 @@ test('English on the sales page relabels navigation and titles only', () => with
   assert.equal(await p.locator('#enBtn.active').count(), 1);
   assert.equal(await p.locator('#bnBtn.active').count(), 0);
   await p.click('#bnBtn');
-  assert.equal(await text(p, '#windowTitle'), 'Pondrix — বিক্রয় হিসাব');
+  assert.equal(await text(p, '#windowTitle'), 'Pondrix — বিক্রয় হিসাব');
   // An id without a renderer: its id as title, the content left as it was.
   await p.evaluate(() => { byId('content').innerHTML = '<p id="kept">x</p>'; openPage('nowhere'); });
   assert.equal(await text(p, '#pageTitle'), 'nowhere');
@@ -147,13 +147,13 @@ test('dialog: browser checks, handler errors, cancel, notices, upsert and del', 
 
   await p.click('#modalCancel');
   assert.equal(await p.locator('#modal.hidden').count(), 1);
-  assert.equal(await p.evaluate(() => state.ponds[0].name), 'বড় পুকুর');
+  assert.equal(await p.evaluate(() => state.ponds[0].name), 'বড় পুকুর');
 
   await open();
   await p.fill('[name=name]', 'নতুন নাম');
   await p.click('#modalForm [type=submit]');
   await p.waitForSelector('#toast:not(.err):not(.hidden)');
-  assert.equal(await text(p, '#toast'), 'সংরক্ষণ হয়েছে', 'confirmation after an error shows unstyled');
+  assert.equal(await text(p, '#toast'), 'সংরক্ষণ হয়েছে', 'confirmation after an error shows unstyled');
   const first = (await stored(p)).db.ponds[0];
   assert.deepEqual(first, { id: 'p1', name: 'নতুন নাম', kind: 'খুচরা দাম', n: 0 });
   assert.equal((await stored(p)).db.ponds.length, 8, 'upsert replaced in place');
@@ -174,7 +174,7 @@ test('dialog: browser checks, handler errors, cancel, notices, upsert and del', 
   assert.equal(await p.locator('#toast.hidden').count(), 1);
   p.once('dialog', (d) => { assert.equal(d.message(), 'এই তথ্য মুছবেন?'); d.accept(); });
   await p.evaluate(() => del('ponds', 'nobody'));
-  assert.equal(await text(p, '#toast'), 'মুছে ফেলা হয়েছে');
+  assert.equal(await text(p, '#toast'), 'মুছে ফেলা হয়েছে');
   p.once('dialog', (d) => d.accept());
   await p.evaluate(() => { state.ponds.push({ id: 'p2' }); return del('ponds', 'p2'); });
   assert.deepEqual((await stored(p)).db.ponds.map((x) => x.id), ['p1', 'p3', 'p4', 'p5', 'p6', 'p7', 'p8']);

@@ -36,15 +36,15 @@ test('dashboard of the demo farm and of an empty farm', () => withPage(async (b,
   await p.clock.setFixedTime(new Date('2026-07-01T12:00:00Z'));
   await start(b, urls.file);
   assert.deepEqual(await cardTexts(p), [
-    ['০ ৳', '0টি চালান'], ['৮ টি', '২৯৫ শতক'], ['১৫,০০০ কেজি', 'গড় 2500 কেজি'], ['৫৩,০০০ পিস', '5 প্রজাতি'],
-    ['৬৪,৬০০ ৳', 'সব চালান'], ['৩৭,২০০ ৳', 'সব খরচ'], ['২৭,৪০০ ৳', 'বিক্রয় - খরচ'], ['৬৬,০০০ ৳', '3 জন'],
+    ['০ ৳', '0টি চালান'], ['৮ টি', '২৯৫ শতক'], ['১৫,০০০ কেজি', 'গড় 2500 কেজি'], ['৫৩,০০০ পিস', '5 প্রজাতি'],
+    ['৬৪,৬০০ ৳', 'সব চালান'], ['৩৭,২০০ ৳', 'সব খরচ'], ['২৭,৪০০ ৳', 'বিক্রয় - খরচ'], ['৬৬,০০০ ৳', '3 জন'],
   ]);
-  assert.equal(await p.locator('.card:has(h3:text("পুকুর অনুযায়ী মাছ")) .reportline').count(), 6);
-  assert.equal(await p.locator('.reportline').first().innerText(), 'বড় পুকুর\n৩,২০০ কেজি');
+  assert.equal(await p.locator('.card:has(h3:text("পুকুর অনুযায়ী মাছ")) .reportline').count(), 6);
+  assert.equal(await p.locator('.reportline').first().innerText(), 'বড় পুকুর\n৩,২০০ কেজি');
   assert.deepEqual(await p.locator('.notice').allInnerTexts(), ['⚠️ ভুসি — 8 বস্তা', '⚠️ ফিশ মিল — 6 বস্তা']);
-  assert.deepEqual(await p.locator('#pageActions button').allInnerTexts(), ['+ বিক্রয়', '+ খাদ্য প্রয়োগ']);
+  assert.deepEqual(await p.locator('#pageActions button').allInnerTexts(), ['+ বিক্রয়', '+ খাদ্য প্রয়োগ']);
   await p.click('[data-act="feeduse"]');
-  assert.equal(await text(p, '#modalTitle'), 'খাদ্য প্রয়োগ যোগ');
+  assert.equal(await text(p, '#modalTitle'), 'খাদ্য প্রয়োগ যোগ');
   await p.click('#modalCancel');
 
   await p.evaluate(async () => {
@@ -58,24 +58,24 @@ test('dashboard of the demo farm and of an empty farm', () => withPage(async (b,
     renderPage();
   });
   assert.deepEqual(await cardTexts(p), [
-    ['৪০ ৳', '1টি চালান'], ['০ টি', '০ শতক'], ['২৫ কেজি', 'গড় 13 কেজি'], ['০ পিস', '0 প্রজাতি'],
-    ['৪৫ ৳', 'সব চালান'], ['১০০ ৳', 'সব খরচ'], ['-৫৫ ৳', 'বিক্রয় - খরচ'], ['-৫০০ ৳', '0 জন'],
+    ['৪০ ৳', '1টি চালান'], ['০ টি', '০ শতক'], ['২৫ কেজি', 'গড় 13 কেজি'], ['০ পিস', '0 প্রজাতি'],
+    ['৪৫ ৳', 'সব চালান'], ['১০০ ৳', 'সব খরচ'], ['-৫৫ ৳', 'বিক্রয় - খরচ'], ['-৫০০ ৳', '0 জন'],
   ]);
   assert.equal(await text(p, '.notice'), '⚠️ x — 4.4 বস্তা');
   await p.evaluate(() => { state.feed = []; state.fish = []; renderPage(); });
   assert.equal(await text(p, '.empty'), 'কোন Low Stock নেই');
-  assert.deepEqual((await cardTexts(p))[2], ['০ কেজি', 'গড় 0 কেজি']);
+  assert.deepEqual((await cardTexts(p))[2], ['০ কেজি', 'গড় 0 কেজি']);
 }));
 
 test('expense book: category cards by first occurrence, unknown category, required note', () => withPage(async (b, p) => {
-  await startWith(b, urls.file, (s) => { s.expenses.push({ id: 'e4', date: '2026-06-01', category: 'ভাড়া', title: 'গাড়ি', amount: 700, note: 'x' }); });
+  await startWith(b, urls.file, (s) => { s.expenses.push({ id: 'e4', date: '2026-06-01', category: 'ভাড়া', title: 'গাড়ি', amount: 700, note: 'x' }); });
   await p.click('[data-page="expenses"]');
   const labels = () => p.locator('.stat .label').allInnerTexts();
-  assert.deepEqual(await labels(), ['খাদ্য', 'লেবার', 'বিদ্যুৎ/ডিজেল', 'ভাড়া']);
+  assert.deepEqual(await labels(), ['খাদ্য', 'লেবার', 'বিদ্যুৎ/ডিজেল', 'ভাড়া']);
   await p.click('text=+ খরচ যোগ');
   assert.equal(await text(p, '#modalTitle'), 'খরচ যোগ');
-  await fillDialog(p, { category: 'অন্যান্য', title: 'দড়ি', amount: '-50', note: 'ফেরত' });
-  assert.deepEqual(await labels(), ['অন্যান্য', 'খাদ্য', 'লেবার', 'বিদ্যুৎ/ডিজেল', 'ভাড়া']);
+  await fillDialog(p, { category: 'অন্যান্য', title: 'দড়ি', amount: '-50', note: 'ফেরত' });
+  assert.deepEqual(await labels(), ['অন্যান্য', 'খাদ্য', 'লেবার', 'বিদ্যুৎ/ডিজেল', 'ভাড়া']);
   assert.equal(await p.locator('.stat .value').first().innerText(), '-৫০ ৳');
   // The demo entry with an empty note cannot be saved until a note is typed.
   await p.locator('tbody tr:nth-child(3) [data-form]').click();
@@ -97,10 +97,10 @@ test('reports: summaries, species by exact name, collection and rename', () => w
   await p.click('#quickReports');
   const lines = () => p.locator('.reportline').allInnerTexts();
   assert.deepEqual(await lines(), [
-    'মোট বিক্রয়\n৬৪,৬০০ ৳', 'আদায়\n৪৩,৬০০ ৳', 'বাকি\n৬৬,০০০ ৳',
-    'বিক্রয়\n৬৪,৬০০ ৳', 'খরচ\n৩৭,২০০ ৳', 'নিট\n২৭,৪০০ ৳',
-    'মাছ\n১৫,০০০ কেজি', 'পোনা\n৫৩,০০০ পিস', 'খাদ্য প্রয়োগ খরচ\n২,০২০ ৳',
-    'রুই\n৩০,০০০ ৳', 'কাতলা\n২৫,৬০০ ৳', 'মৃগেল\n০ ৳', 'তেলাপিয়া\n৯,০০০ ৳', 'পাঙ্গাস\n০ ৳', 'শিং\n০ ৳',
+    'মোট বিক্রয়\n৬৪,৬০০ ৳', 'আদায়\n৪৩,৬০০ ৳', 'বাকি\n৬৬,০০০ ৳',
+    'বিক্রয়\n৬৪,৬০০ ৳', 'খরচ\n৩৭,২০০ ৳', 'নিট\n২৭,৪০০ ৳',
+    'মাছ\n১৫,০০০ কেজি', 'পোনা\n৫৩,০০০ পিস', 'খাদ্য প্রয়োগ খরচ\n২,০২০ ৳',
+    'রুই\n৩০,০০০ ৳', 'কাতলা\n২৫,৬০০ ৳', 'মৃগেল\n০ ৳', 'তেলাপিয়া\n৯,০০০ ৳', 'পাঙ্গাস\n০ ৳', 'শিং\n০ ৳',
     'খাদ্য\n২৫,০০০ ৳', 'লেবার\n৮,০০০ ৳', 'বিদ্যুৎ/ডিজেল\n৪,২০০ ৳',
   ]);
   await p.click('[data-page="customers"]');
@@ -111,7 +111,7 @@ test('reports: summaries, species by exact name, collection and rename', () => w
   await fillDialog(p, { name: 'রুই মাছ' });
   await p.click('[data-page="reports"]');
   const after = await lines();
-  assert.deepEqual([after[0], after[1], after[2], after[9]], ['মোট বিক্রয়\n৬৪,৬০০ ৳', 'আদায়\n৪৩,৬০০ ৳', 'বাকি\n৫৭,০০০ ৳', 'রুই মাছ\n০ ৳']);
+  assert.deepEqual([after[0], after[1], after[2], after[9]], ['মোট বিক্রয়\n৬৪,৬০০ ৳', 'আদায়\n৪৩,৬০০ ৳', 'বাকি\n৫৭,০০০ ৳', 'রুই মাছ\n০ ৳']);
   // Printed: the boxes and cards alone, black on white.
   await p.emulateMedia({ media: 'print' });
   assert.deepEqual(await p.evaluate(() => [getComputedStyle(document.querySelector('.pagehead')).display,
@@ -130,7 +130,7 @@ test('settings: save, limits at their next render, empty limit, fraction refused
   await save({ lowStock: '5.5' });
   assert.equal(await p.locator('#toast.hidden').count(), 1, 'a fraction is refused by the browser');
   await save({ farmName: 'নদী ফার্ম', owner: 'Kamal', phone: '019', lowStock: '10', address: 'ঘাট' });
-  assert.equal(await toastText(p), 'সেটিংস সংরক্ষণ হয়েছে');
+  assert.equal(await toastText(p), 'সেটিংস সংরক্ষণ হয়েছে');
   assert.equal(await p.inputValue('[name=farmName]'), 'নদী ফার্ম');
   assert.deepEqual([await p.title(), await text(p, '#profileName'), await text(p, '#profilePhone'), await text(p, '#profilePlace')],
     ['নদী ফার্ম — Orvanta', 'Kamal', '019', 'ঘাট']);
@@ -151,7 +151,7 @@ test('settings: save, limits at their next render, empty limit, fraction refused
   await p.evaluate(() => { state.payments.push({ id: 'x' }); });
   p.once('dialog', (d) => { assert.equal(d.message(), 'সব Local data মুছে ডেমো ডেটা ফেরত আনবেন?'); d.accept(); });
   await p.click('#demoReset');
-  assert.equal(await toastText(p), 'ডেমো ডেটা রিসেট হয়েছে');
+  assert.equal(await toastText(p), 'ডেমো ডেটা রিসেট হয়েছে');
   assert.equal(await p.inputValue('[name=farmName]'), 'Pondrix');
   const db = (await stored(p)).db;
   assert.deepEqual([db.payments, db.settings.lowStock, db.ponds.length], [[], 5, 8]);
@@ -166,7 +166,7 @@ test('backup and restore: round trip, refusals, the same file twice', () => with
   });
   const file = await downloaded(p, () => p.click('#backupBtn'));
   assert.equal(file.name, 'pondrix-backup-2026-06-08.json');
-  assert.equal(await toastText(p), 'ব্যাকআপ ডাউনলোড হয়েছে');
+  assert.equal(await toastText(p), 'ব্যাকআপ ডাউনলোড হয়েছে');
   const text1 = file.bytes.toString('utf8');
   const saved = await p.evaluate(() => state);
   assert.equal(text1, JSON.stringify(saved, null, 2));
@@ -179,7 +179,7 @@ test('backup and restore: round trip, refusals, the same file twice', () => with
   assert.equal(await restore(p, text1), 'রিস্টোর সম্পন্ন', 'the same file again');
 
   for (const bad of ['{"fish": [], "sales": []}', '[1]', '5', '{broken', 'null', '{"ponds": {}}']) {
-    assert.equal(await restore(p, bad), 'ব্যাকআপ ফাইল সঠিক নয়', bad);
+    assert.equal(await restore(p, bad), 'ব্যাকআপ ফাইল সঠিক নয়', bad);
     assert.deepEqual(await p.evaluate(() => state), saved, bad);
   }
   assert.equal(await restore(p, '\uFEFF{"ponds": []}'), 'রিস্টোর সম্পন্ন');
@@ -231,12 +231,12 @@ test('sales export: BOM, quoted fields, shortest numbers, formula guard, no noti
 
   await p.evaluate(() => {
     state.sales = [
-      { invoice: 'SA-1', date: '2026-01-02', customer: 'বড় "ভাই"', fish: '=HYPERLINK("x")', qty: 33.3, rate: 3, total: 33.3 * 3, paid: -1, due: 0.1 + 0.2 },
+      { invoice: 'SA-1', date: '2026-01-02', customer: 'বড় "ভাই"', fish: '=HYPERLINK("x")', qty: 33.3, rate: 3, total: 33.3 * 3, paid: -1, due: 0.1 + 0.2 },
       { invoice: '+1', date: '-2', customer: '@c', fish: '\tf' },
     ];
   });
   assert.deepEqual((await csv()).split('\n').slice(1), [
-    '"SA-1","2026-01-02","বড় ""ভাই""","\'=HYPERLINK(""x"")","33.3","3","99.89999999999999","-1","0.30000000000000004"',
+    '"SA-1","2026-01-02","বড় ""ভাই""","\'=HYPERLINK(""x"")","33.3","3","99.89999999999999","-1","0.30000000000000004"',
     '"\'+1","\'-2","\'@c","\'\tf","","","","",""',
   ]);
   await p.evaluate(() => { state.sales = []; });

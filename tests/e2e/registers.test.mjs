@@ -31,7 +31,7 @@ test('ponds: add first, edit in place, status tags, required inputs', () => with
   await p.click('#modalForm [type=submit]');
   assert.equal(await p.locator('#modal.hidden').count(), 0, 'area and depth still empty');
   await fillDialog(p, { area: '-12.25', depth: '6.5', status: 'খালি' });
-  assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে');
+  assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে');
   const first = await cells(p, 1);
   assert.deepEqual(first.slice(0, 3).concat(first[6]), ['পূর্ব <b>&amp;</b> "পুকুর"', '-12.25 শতক', '6.5 ফিট', 'খালি']);
   const saved = (await stored(p)).db;
@@ -41,7 +41,7 @@ test('ponds: add first, edit in place, status tags, required inputs', () => with
   // Edit the demo pond p1: same id, same place, unknown keys kept.
   await p.locator('tbody tr:nth-child(2) [data-form]').click();
   assert.equal(await text(p, '#modalTitle'), 'পুকুর সম্পাদনা');
-  await fillDialog(p, { name: 'বড় পুকুর ২', fishKg: '3100.5' });
+  await fillDialog(p, { name: 'বড় পুকুর ২', fishKg: '3100.5' });
   // Edit the pond with an unknown status: it opens on "ভালো" and saves it.
   await p.locator('tbody tr:nth-child(4) [data-form]').click();
   assert.equal(await p.locator('[name=status]').inputValue(), 'ভালো');
@@ -54,7 +54,7 @@ test('ponds: add first, edit in place, status tags, required inputs', () => with
   await p.reload();
   await p.waitForSelector('#sidebar .navbtn');
   const after = await p.evaluate(() => state);
-  assert.deepEqual(after.ponds[1], { id: 'p1', name: 'বড় পুকুর ২', area: 50, depth: 6, fishKg: 3100.5,
+  assert.deepEqual(after.ponds[1], { id: 'p1', name: 'বড় পুকুর ২', area: 50, depth: 6, fishKg: 3100.5,
     stockDate: '2026-03-12', owner: 'Ramsel', status: 'ভালো', secret: { keep: true } });
   assert.equal(after.ponds[3].status, 'ভালো');
   assert.deepEqual([after.extra, after.settings.zoom, after.ponds.length], [1, 2, 9]);
@@ -66,11 +66,11 @@ test('fish, fry and medicine: cards, table, dialogs and delete', () => withPage(
   await p.click('text=+ মাছ স্টক');
   assert.equal(await text(p, '#modalTitle'), 'মাছ স্টক যোগ');
   assert.equal(await p.inputValue('[name=avgWeight]'), '1');
-  await fillDialog(p, { name: 'কৈ', kg: '0', avgWeight: '0.05', price: '-1.5', pond: 'বড়' });
+  await fillDialog(p, { name: 'কৈ', kg: '0', avgWeight: '0.05', price: '-1.5', pond: 'বড়' });
   const card = p.locator('.stock-card').first();
   assert.equal(await card.locator('.tag.ok').innerText(), 'স্টক');
   assert.equal(await card.locator('.big').innerText(), '০ কেজি');
-  assert.equal(await card.locator('.small').first().innerText(), 'গড় ওজন 0.05 কেজি • দাম -১.৫ ৳/কেজি');
+  assert.equal(await card.locator('.small').first().innerText(), 'গড় ওজন 0.05 কেজি • দাম -১.৫ ৳/কেজি');
 
   await p.click('[data-page="fry"]');
   assert.deepEqual(await cells(p, 1), ['রুই', '১০,০০০ পিস', '২ ইঞ্চি', '৩.৫ ৳', 'মৌলভীবাজার হ্যাচারি', 'সম্পাদনা মুছুন']);
@@ -81,10 +81,10 @@ test('fish, fry and medicine: cards, table, dialogs and delete', () => withPage(
 
   await p.click('[data-page="medicine"]');
   assert.equal(await p.locator('.stock-card').first().innerText(),
-    'চুন\nমজুত ১০ বস্তা • প্রয়োগ ২৫ কেজি\n১৫ মে, ২০২৬ • বড় পুকুর\n৮০০ ৳\nসম্পাদনা\nমুছুন');
+    'চুন\nমজুত ১০ বস্তা • প্রয়োগ ২৫ কেজি\n১৫ মে, ২০২৬ • বড় পুকুর\n৮০০ ৳\nসম্পাদনা\nমুছুন');
   p.once('dialog', (d) => d.accept());
   await p.locator('.stock-card').first().locator('[data-del]').click();
-  assert.equal(await toastText(p), 'মুছে ফেলা হয়েছে');
+  assert.equal(await toastText(p), 'মুছে ফেলা হয়েছে');
   assert.deepEqual((await stored(p)).db.medicine.map((m) => m.id), ['m2', 'm3', 'm4']);
 }));
 
@@ -119,30 +119,30 @@ test('feeding takes kilograms out of the first feed of that name', () => withPag
   const bags = (id) => p.evaluate((i) => state.feed.find((f) => f.id === i).bags, id);
   const feedOnce = async (feed, kgs) => {
     await p.click('#quickFeeding');
-    assert.equal(await text(p, '#modalTitle'), 'খাদ্য প্রয়োগ যোগ');
+    assert.equal(await text(p, '#modalTitle'), 'খাদ্য প্রয়োগ যোগ');
     await fillDialog(p, { feed, kg: kgs, worker: 'Mordu' });
     return toastText(p);
   };
   const cases = [
-    ['ভাসমান', '20', 'সংরক্ষণ হয়েছে', 'a', 19.2],
-    ['মিল', '10', 'সংরক্ষণ হয়েছে', 'b', 5.67],
-    ['মিল', '170.1', 'সংরক্ষণ হয়েছে', 'b', 0],
-    ['ভাসমান', '-25', 'সংরক্ষণ হয়েছে', 'a', 20.2],
-    ['ভাসমান', '0', 'সংরক্ষণ হয়েছে', 'a', 20.2],
-    ['শূন্য', '-5', 'সংরক্ষণ হয়েছে', 'e', 3],
-    ['শূন্য', '1', 'খাদ্য স্টক পর্যাপ্ত নয়', 'e', 3],
-    ['ফাঁকা নাম', '1', 'খাদ্য পাওয়া যায়নি', 'd', 9],
+    ['ভাসমান', '20', 'সংরক্ষণ হয়েছে', 'a', 19.2],
+    ['মিল', '10', 'সংরক্ষণ হয়েছে', 'b', 5.67],
+    ['মিল', '170.1', 'সংরক্ষণ হয়েছে', 'b', 0],
+    ['ভাসমান', '-25', 'সংরক্ষণ হয়েছে', 'a', 20.2],
+    ['ভাসমান', '0', 'সংরক্ষণ হয়েছে', 'a', 20.2],
+    ['শূন্য', '-5', 'সংরক্ষণ হয়েছে', 'e', 3],
+    ['শূন্য', '1', 'খাদ্য স্টক পর্যাপ্ত নয়', 'e', 3],
+    ['ফাঁকা নাম', '1', 'খাদ্য পাওয়া যায়নি', 'd', 9],
   ];
   for (const [feed, kgs, notice, id, left] of cases) {
     assert.equal(await feedOnce(feed, kgs), notice, `${feed} ${kgs}`);
     assert.equal(await bags(id), left, `${feed} ${kgs}`);
-    if (notice !== 'সংরক্ষণ হয়েছে') await p.click('#modalCancel');
+    if (notice !== 'সংরক্ষণ হয়েছে') await p.click('#modalCancel');
   }
   assert.equal(await bags('c'), 9, 'the second feed of the same name is untouched');
   const entries = await p.evaluate(() => state.feeding);
   assert.equal(entries.length, 9);
   assert.deepEqual({ ...entries[0], id: entries[0].id.slice(0, 3) }, {
-    id: 'FG-', date: await p.evaluate(() => today()), pond: 'বড় পুকুর', feed: 'শূন্য', kg: -5,
+    id: 'FG-', date: await p.evaluate(() => today()), pond: 'বড় পুকুর', feed: 'শূন্য', kg: -5,
     time: 'সকাল ৮টা', worker: 'Mordu', cost: 0,
   });
 }));
@@ -150,9 +150,9 @@ test('feeding takes kilograms out of the first feed of that name', () => withPag
 test('feeding: whole stock accepted, one more kilo refused, delete returns nothing, no ponds', () => withPage(async (b, p) => {
   await startWith(b, urls.file, (s) => { s.feed = [{ id: 'm', name: 'মিল', bags: 6, kgPerBag: 30 }]; s.ponds = []; });
   await p.click('[data-page="feeding"]');
-  await p.click('text=+ প্রয়োগ যোগ');
+  await p.click('text=+ প্রয়োগ যোগ');
   await fillDialog(p, { kg: '181', worker: 'A' });
-  assert.equal(await toastText(p), 'খাদ্য স্টক পর্যাপ্ত নয়');
+  assert.equal(await toastText(p), 'খাদ্য স্টক পর্যাপ্ত নয়');
   assert.equal(await p.evaluate(() => state.feed[0].bags), 6);
   await p.fill('[name=worker]', '');
   await fillDialog(p, { kg: '180' }, { refused: true });

@@ -27,13 +27,13 @@ async function sell(p, values) {
 test('a sale moves stock, account and invoice number; overpaid is capped', () => withPage(async (b, p) => {
   await start(b, urls.file);
   await p.click('[data-page="sales"]');
-  await p.click('text=+ নতুন বিক্রয়');
-  assert.equal(await text(p, '#modalTitle'), 'নতুন বিক্রয়');
+  await p.click('text=+ নতুন বিক্রয়');
+  assert.equal(await text(p, '#modalTitle'), 'নতুন বিক্রয়');
   assert.equal(await p.inputValue('[name=rate]'), '280');
   await p.locator('[name=fish]').selectOption({ label: 'কাতলা' });
   assert.equal(await p.inputValue('[name=rate]'), '280', 'choosing a fish keeps the rate');
   await fillDialog(p, { fish: 'রুই', qty: '100', rate: '300', paid: '21000', date: '2026-05-01' });
-  assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে');
+  assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে');
   const year = await pick(p, 'new Date().getFullYear()');
   const s = (await stored(p)).db;
   assert.deepEqual({ ...s.sales[0], id: s.sales[0].id.slice(0, 2) }, {
@@ -44,7 +44,7 @@ test('a sale moves stock, account and invoice number; overpaid is capped', () =>
   assert.equal(s.fish[0].kg, 2900);
   assert.equal(await p.locator('tbody tr:first-child td').first().innerText(), `SA-${year}-101`);
 
-  assert.equal(await sell(p, { customer: 'সিলেট মাছ বাজার', fish: 'কাতলা', qty: '100', rate: '300', paid: '50000' }), 'সংরক্ষণ হয়েছে');
+  assert.equal(await sell(p, { customer: 'সিলেট মাছ বাজার', fish: 'কাতলা', qty: '100', rate: '300', paid: '50000' }), 'সংরক্ষণ হয়েছে');
   const second = await pick(p, 'state.sales[0]');
   assert.deepEqual([second.invoice.slice(-3), second.paid, second.due], ['102', 30000, 0]);
   // Dues are coloured: zero lime, any other amber.
@@ -60,9 +60,9 @@ test('sale refusals change nothing', () => withPage(async (b, p) => {
   const before = JSON.stringify(await pick(p, 'state'));
   const cases = [
     [{ qty: '0' }, 'সঠিক পরিমাণ দিন'],
-    [{ qty: '51' }, 'মাছের স্টক পর্যাপ্ত নয়'],
+    [{ qty: '51' }, 'মাছের স্টক পর্যাপ্ত নয়'],
     [{ qty: '1', fish: 'কৈ মাছ' }, 'সঠিক পরিমাণ দিন'],
-    [{ qty: '1', customer: 'দুই ফাঁকা' }, 'ক্রেতা পাওয়া যায়নি'],
+    [{ qty: '1', customer: 'দুই ফাঁকা' }, 'ক্রেতা পাওয়া যায়নি'],
   ];
   for (const [values, notice] of cases) {
     assert.equal(await sell(p, values), notice, JSON.stringify(values));
@@ -71,7 +71,7 @@ test('sale refusals change nothing', () => withPage(async (b, p) => {
   }
   assert.equal(JSON.stringify(await pick(p, 'state')), before);
   // The whole stock of the first "রুই" sells; the duplicate customer name books to the first.
-  assert.equal(await sell(p, { qty: '50', rate: '10', date: '2026-01-01' }), 'সংরক্ষণ হয়েছে');
+  assert.equal(await sell(p, { qty: '50', rate: '10', date: '2026-01-01' }), 'সংরক্ষণ হয়েছে');
   assert.deepEqual(await pick(p, '[state.fish[0].kg, state.fish[1].kg, state.customers[0].lastBuy, state.customers[4].due]'),
     [0, 500, '2026-01-01', 0]);
   // No fish: no dialog, an error notice.
@@ -88,7 +88,7 @@ test('invoice numbers: 098 for none, 1000 after 902, local year at saving', () =
   assert.equal(await pick(p, '(state.sales = [], nextInvoice())'), 'SA-2027-098');
   assert.equal(await pick(p, '(state.sales = Array(902).fill({}), nextInvoice())'), 'SA-2027-1000');
   await p.evaluate(() => { state.sales = []; });
-  assert.equal(await sell(p, { qty: '1' }), 'সংরক্ষণ হয়েছে');
+  assert.equal(await sell(p, { qty: '1' }), 'সংরক্ষণ হয়েছে');
   assert.deepEqual(await pick(p, '[state.sales[0].date, state.sales[0].invoice]'), ['2026-12-31', 'SA-2027-098']);
 }, { timezoneId: 'Asia/Dhaka' }));
 
@@ -118,7 +118,7 @@ test('the printed invoice: farm details of now, eight rows, values literal, prin
   assert.deepEqual(doc.args, ['_blank', 'width=700,height=700']);
   assert.equal(doc.title, 'SA-2026-095');
   assert.equal(doc.farm, 'নতুন <খামার>');
-  assert.equal(doc.heading, 'বিক্রয় চালান SA-2026-095');
+  assert.equal(doc.heading, 'বিক্রয় চালান SA-2026-095');
   assert.equal(doc.place, 'মাছের খামার, মৌলভীবাজার, সিলেট\n01000000000');
   assert.deepEqual(doc.rows, [['ক্রেতা', '<i>A&B</i> "x"'], ['তারিখ', '০৮ জুন, ২০২৬'], ['মাছ', 'রুই'], ['পরিমাণ', '১০০ কেজি'],
     ['দর', '৩০০ ৳'], ['মোট', '৩০,০০০ ৳'], ['পরিশোধ', '২১,০০০ ৳'], ['বাকি', '৯,০০০ ৳']]);
@@ -129,7 +129,7 @@ test('customers: collection of dues, add, edit, delete keeps sales', () => withP
   await p.click('[data-page="customers"]');
   const collect = async (row, amount) => {
     await p.locator(`tbody tr:nth-child(${row}) [data-form="paymentForm"]`).click();
-    assert.equal(await text(p, '#modalTitle'), 'বাকি আদায়');
+    assert.equal(await text(p, '#modalTitle'), 'বাকি আদায়');
     if (amount !== undefined) await p.fill('[name=amount]', amount);
     await submitDialog(p);
     return toastText(p);
@@ -140,8 +140,8 @@ test('customers: collection of dues, add, edit, delete keeps sales', () => withP
   await p.click('#modalCancel');
   assert.equal(await collect(1, '9001'), 'সঠিক পরিমাণ দিন');
   await p.click('#modalCancel');
-  assert.equal(await collect(1, '0.5'), 'সংরক্ষণ হয়েছে');
-  assert.equal(await collect(1), 'সংরক্ষণ হয়েছে');
+  assert.equal(await collect(1, '0.5'), 'সংরক্ষণ হয়েছে');
+  assert.equal(await collect(1), 'সংরক্ষণ হয়েছে');
   for (const amount of ['0.5', '0', '-1']) {
     assert.equal(await collect(1, amount), 'সঠিক পরিমাণ দিন', amount);
     await p.click('#modalCancel');

@@ -54,7 +54,7 @@ test('seed builds a new, equal demo farm on every call', () => {
   page.run('globalThis.first = seed(); first.ponds[0].name = "changed"; first.settings.owner = "x"; first.payments.push(1)');
   assert.deepEqual(page.json('seed()'), page.json('(() => { const s = seed(); return s; })()'));
   const fresh = page.json('seed()');
-  assert.equal(fresh.ponds[0].name, 'বড় পুকুর');
+  assert.equal(fresh.ponds[0].name, 'বড় পুকুর');
   assert.equal(fresh.settings.owner, 'Ramsel');
   assert.deepEqual(fresh.payments, []);
   assert.deepEqual(Object.keys(fresh), ['version', 'settings', ...LISTS]);
