@@ -2,7 +2,7 @@
 #   make run    show the application (Chromium app window, or web mode without a display)
 #   make test   every test layer; fails if any fails
 #   make dist   the products into dist/
-.PHONY: run test dist page bootstrap clean
+.PHONY: run test dist page windows native bootstrap clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -10,12 +10,22 @@ bootstrap:
 page: bootstrap
 	@node app/build.mjs
 
-dist: page
+# The launcher embeds the built page, so it is built after it.
+windows: page
+	@cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+	@cmake --build build/win -j2
+	@cp build/win/ORVANTA-PONDRIX-MANAGEMENT.exe dist/
 
-test: dist
+native: bootstrap
+	@cmake -S . -B build/native >/dev/null
+	@cmake --build build/native -j2
+
+dist: page windows
+
+test: dist native
 	@scripts/test
 
-run: dist
+run: page
 	@scripts/run
 
 clean:

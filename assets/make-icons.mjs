@@ -47,5 +47,9 @@ for (const [name, size] of [['icon-192.png', 192], ['icon-512.png', 512], ['appl
 const small = [];
 for (const size of [16, 32, 48]) small.push({ size, bytes: await png(size) });
 writeFileSync(join(HERE, 'favicon.ico'), ico(small));
+// The programs' own icon: six sizes, the Windows shell picks the one it needs.
+const program = [];
+for (const size of [16, 32, 48, 64, 128, 256]) program.push({ size, bytes: await png(size) });
+writeFileSync(join(HERE, 'pondrix.ico'), ico(program));
 await browser.close();
 console.log('icons written');
