@@ -14,7 +14,7 @@ page: bootstrap
 windows: page
 	@cmake -S . -B build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
 	@cmake --build build/win -j2
-	@cp build/win/ORVANTA-PONDRIX-MANAGEMENT.exe dist/
+	@cp build/win/ORVANTA-PONDRIX-MANAGEMENT.exe build/win/OrvantaPondrixSetup.exe dist/
 
 native: bootstrap
 	@cmake -S . -B build/native >/dev/null

@@ -52,15 +52,18 @@ bool isFolder(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void createFolders(const std::string& path) {
+std::optional<std::string> createFolders(const std::string& path) {
+  DWORD lastError = ERROR_PATH_NOT_FOUND;
   for (size_t i = 0; i <= path.size(); ++i) {
     if (i == path.size() || path[i] == '\\') {
       const std::string prefix = path.substr(0, i);
       if (!prefix.empty() && prefix.back() != ':' && prefix != "\\" && !isFolder(prefix)) {
-        CreateDirectoryW(wide(prefix).c_str(), nullptr);
+        if (!CreateDirectoryW(wide(prefix).c_str(), nullptr)) lastError = GetLastError();
       }
     }
   }
+  if (isFolder(path)) return std::nullopt;
+  return "mkdir " + path + ": " + systemReason(lastError);
 }
 
 std::string systemReason(unsigned long code) {
@@ -91,7 +94,8 @@ std::optional<std::string> writeFile(const std::string& path, const std::string&
   return std::nullopt;
 }
 
-std::optional<Started> startProcess(const std::string& program, const std::vector<std::string>& args) {
+std::optional<Started> startProcess(const std::string& program, const std::vector<std::string>& args,
+                                   unsigned long* error) {
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
   HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                            OPEN_EXISTING, 0, nullptr);
@@ -110,6 +114,7 @@ std::optional<Started> startProcess(const std::string& program, const std::vecto
   PROCESS_INFORMATION pi{};
   const BOOL ok = CreateProcessW(app.empty() ? nullptr : app.c_str(), line.data(), nullptr, nullptr,
                                  nul != INVALID_HANDLE_VALUE, 0, nullptr, nullptr, &si, &pi);
+  if (!ok && error) *error = GetLastError();
   if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
   if (!ok) return std::nullopt;
   CloseHandle(pi.hThread);
