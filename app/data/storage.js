@@ -65,11 +65,18 @@ async function webLoad() {
   try { return readMirror(); } catch { return null; }
 }
 
-// The IndexedDB copy is best effort; the mirror write is not caught, so a full
-// disk or quota reaches the caller as an error instead of a silent loss.
+// A save fails only when no copy could be written. A farm of a few years outgrows
+// the browser's localStorage quota; once IndexedDB holds the change, a mirror that
+// cannot follow keeps its last text (loading prefers IndexedDB, so it is never read
+// in place of the newer copy) and the save still counts.
 async function webSave(data) {
-  try { await writeDatabase(data); } catch { /* the mirror still holds the save */ }
-  localStorage.setItem(DB_KEY, JSON.stringify(data));
+  let inDatabase = false;
+  try { await writeDatabase(data); inDatabase = true; } catch { /* the mirror may still hold it */ }
+  try {
+    localStorage.setItem(DB_KEY, JSON.stringify(data));
+  } catch (error) {
+    if (!inDatabase) throw error;
+  }
 }
 
 function storageRead() {

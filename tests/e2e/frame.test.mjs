@@ -1,6 +1,6 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { openBrowser, pageAddresses, start, stored, saveAndReload, text } from './browser.mjs';
+import { openBrowser, pageAddresses, start, stored, saveAndReload, fillDialog, text } from './browser.mjs';
 
 let urls;
 before(async () => { urls = await pageAddresses(); });
@@ -216,4 +216,28 @@ test('the frame stays inert until the saved farm is loaded', () => withPage(asyn
   assert.equal(await text(p, '#brandName'), 'সংরক্ষিত');
   await p.click('#quickReports');
   assert.equal(await p.evaluate(() => current), 'reports');
+}));
+
+test('a farm larger than the mirror quota still saves through IndexedDB', () => withPage(async (b) => {
+  const p = b.page;
+  await start(b, urls.file);
+  const before = await p.evaluate(async () => { await persist(); return localStorage.getItem(DB_KEY); });
+  // Seven million characters: beyond the 5,242,880 code units Chromium allows an origin.
+  await p.evaluate(() => { state.history = 'খ'.repeat(7e6); });
+  await p.click('[data-page="ponds"]');
+  await p.click('text=+ পুকুর যোগ');
+  await fillDialog(p, { name: 'বড় খামার', area: '10', depth: '5' });
+  assert.equal(await p.locator('#toast:not(.hidden)').getAttribute('class'), 'toast');
+  assert.equal(await text(p, '#toast'), 'সংরক্ষণ হয়েছে');
+  assert.equal(await p.locator('tbody tr:first-child td').first().innerText(), 'বড় খামার', 'the page was redrawn');
+  assert.equal(await p.evaluate(() => localStorage.getItem(DB_KEY)), before, 'the mirror kept its last text');
+  await p.reload();
+  await p.waitForSelector('#sidebar .navbtn');
+  assert.deepEqual(await p.evaluate(() => [state.ponds[0].name, state.history.length]), ['বড় খামার', 7e6]);
+  // With no IndexedDB either, the save fails and says so.
+  const shown = await p.evaluate(async () => {
+    openDB = () => Promise.reject(new Error('IndexedDB unavailable'));
+    try { await persist(); return 'saved'; } catch (e) { return e.name; }
+  });
+  assert.equal(shown, 'QuotaExceededError');
 }));

@@ -109,7 +109,7 @@ TEST(Startup, AssetWriteFailsShowsTheErrorAndStops) {
   EXPECT_EQ(run(p), 0);
   auto expected = preparing();
   expected.resize(5);
-  expected.push_back("msg ORVANTA PONDRIX Management: অফলাইন অ্যাপ ফাইল প্রস্তুত করা যায়নি: open " + kPage +
+  expected.push_back("msg ORVANTA PONDRIX Management: অফলাইন অ্যাপ ফাইল প্রস্তুত করা যায়নি: open " + kPage +
                      "\\icon-192.png: Access is denied.");
   expected.push_back("close 7");
   EXPECT_EQ(p.log, expected);
@@ -120,7 +120,7 @@ TEST(Startup, NoEdgeOpensTheDefaultBrowserThenTells) {
   p.present.clear();
   EXPECT_EQ(run(p), 0);
   EXPECT_EQ(p.log, concat(preparing(), {"start rundll32 | url.dll,FileProtocolHandler | " + kURL, "close 99",
-                                        "msg ORVANTA PONDRIX Management: Microsoft Edge পাওয়া যায়নি। অ্যাপটি ডিফল্ট ব্রাউজারে খোলা হয়েছে।",
+                                        "msg ORVANTA PONDRIX Management: Microsoft Edge পাওয়া যায়নি। অ্যাপটি ডিফল্ট ব্রাউজারে খোলা হয়েছে।",
                                         "close 7"}));
 }
 

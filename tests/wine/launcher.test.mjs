@@ -88,7 +88,7 @@ test('a read-only app.html: the extraction message with the failing path', async
     const log = await runWithEnv(join(pc.root.unix, 'run.log'), pc.app, pc.env());
     await closing;
     const [box] = lines(boxes);
-    assert.ok(box.startsWith(`${CAPTION}|অফলাইন অ্যাপ ফাইল প্রস্তুত করা যায়নি: `), box);
+    assert.ok(box.startsWith(`${CAPTION}|অফলাইন অ্যাপ ফাইল প্রস্তুত করা যায়নি: `), box);
     assert.ok(box.includes(winPath(page)), box);
     assert.match(log.at(-1), /^exit=0 /);
     assert.deepEqual(lines(pc.edgeLog), [], 'Edge not started');
@@ -103,7 +103,7 @@ test('no Edge: the default browser gets the page, then the message', async () =>
   const closing = closer(boxes, 1, 30);
   const log = await runWithEnv(join(pc.root.unix, 'run.log'), pc.app, pc.env());
   await closing;
-  assert.deepEqual(lines(boxes), [`${CAPTION}|Microsoft Edge পাওয়া যায়নি। অ্যাপটি ডিফল্ট ব্রাউজারে খোলা হয়েছে।`]);
+  assert.deepEqual(lines(boxes), [`${CAPTION}|Microsoft Edge পাওয়া যায়নি। অ্যাপটি ডিফল্ট ব্রাউজারে খোলা হয়েছে।`]);
   const browser = lines(pc.browserLog);
   assert.equal(browser[1], 'url.dll,FileProtocolHandler');
   assert.match(browser[2], /^file:\/\/\/C:\/t\/noedge\/Farm%20Owner%20/);
