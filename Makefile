@@ -2,7 +2,7 @@
 #   make run    show the application (Chromium app window, or web mode without a display)
 #   make test   every test layer; fails if any fails
 #   make dist   the products into dist/
-.PHONY: run test dist page windows native bootstrap clean
+.PHONY: run test dist page windows native bench bootstrap clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -30,3 +30,6 @@ run: page
 
 clean:
 	rm -rf dist build
+
+bench: page
+	@node scripts/bench.mjs

@@ -78,7 +78,9 @@ function renderPage() {
   updateStatusUI();
   setActions('');
   const renderer = globalThis[RENDERERS[current]];
-  if (typeof renderer === 'function') renderer(byId('content'));
+  if (typeof renderer !== 'function') return;
+  renderer(byId('content'));
+  alignTableBlocks(byId('content'));
 }
 
 function setActions(html) {

@@ -18,6 +18,7 @@ async function init() {
     applySettings();
     renderNav();
     openPage('dashboard');
+    performance.mark('pondrix-ready');
     registerServiceWorker();
   } catch (error) {
     console.error(error);

@@ -19,12 +19,46 @@ function rowButtons(form, list, record) {
   return editButton(form, record) + ' ' + deleteButton(list, record);
 }
 
+// Rows per block of a long table. A long list is drawn as one leading table (the
+// header and the first block) and further blocks of rows, each its own table that the
+// browser lays out only when it comes into view (content-visibility: auto does not
+// apply to table row groups). alignTableBlocks gives every block the leading table's
+// column widths, so the whole reads as one table; find and print see every row.
+const ROWS_PER_BLOCK = 100;
+
 // columns: [header, (record) => cell markup]
 function table(records, columns) {
   const head = columns.map(([header]) => `<th>${header}</th>`).join('');
   const rows = records.map((record) =>
-    `<tr>${columns.map(([, cell]) => `<td>${cell(record)}</td>`).join('')}</tr>`).join('');
-  return `<div class="tablewrap"><table><thead><tr>${head}</tr></thead><tbody>${rows}</tbody></table></div>`;
+    `<tr>${columns.map(([, cell]) => `<td>${cell(record)}</td>`).join('')}</tr>`);
+  const lead = `<table><thead><tr>${head}</tr></thead><tbody>${rows.slice(0, ROWS_PER_BLOCK).join('')}</tbody></table>`;
+  if (rows.length <= ROWS_PER_BLOCK) return `<div class="tablewrap">${lead}</div>`;
+  const blocks = [];
+  for (let i = ROWS_PER_BLOCK; i < rows.length; i += ROWS_PER_BLOCK) {
+    blocks.push(`<div class="rowblock"><table><tbody>${rows.slice(i, i + ROWS_PER_BLOCK).join('')}</tbody></table></div>`);
+  }
+  return `<div class="tablewrap blocked">${lead}${blocks.join('')}</div>`;
+}
+
+// Measures the leading table's columns once and hands the widths to every block
+// through one style rule, so no block has to be laid out for it.
+function alignTableBlocks(root) {
+  const rules = [];
+  root.querySelectorAll('.blocked').forEach((wrap, n) => {
+    wrap.dataset.blocks = n;
+    const lead = wrap.querySelector('table');
+    const cells = lead.tBodies[0].rows[0]?.cells || lead.tHead.rows[0].cells;
+    const scope = `.blocked[data-blocks="${n}"] .rowblock`;
+    rules.push(`${scope} table{width:${lead.offsetWidth}px}`);
+    [...cells].forEach((cell, i) => rules.push(`${scope} td:nth-child(${i + 1}){width:${cell.offsetWidth}px}`));
+  });
+  let sheet = byId('blockWidths');
+  if (!sheet) {
+    sheet = document.createElement('style');
+    sheet.id = 'blockWidths';
+    document.head.appendChild(sheet);
+  }
+  sheet.textContent = rules.join('\n');
 }
 
 function cards(records, card) {
@@ -75,3 +109,4 @@ function recordDialog({ list, prefix, id, titles: [titleNew, titleEdit], default
 }
 
 document.addEventListener('click', onRegisterClick);
+window.addEventListener('resize', () => alignTableBlocks(byId('content')));

@@ -19,8 +19,8 @@ const ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run
 export async function openBrowser(options = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'pondrix-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium', headless: true, args: ARGS,
-    viewport: { width: 1280, height: 720 }, ...options,
+    executablePath: '/usr/bin/chromium', headless: true,
+    viewport: { width: 1280, height: 720 }, ...options, args: [...ARGS, ...(options.args || [])],
   });
   const errors = [];
   const page = context.pages()[0] || await context.newPage();

@@ -178,10 +178,11 @@ test('dialog: browser checks, handler errors, cancel, notices, upsert and del', 
   p.once('dialog', (d) => d.accept());
   await p.evaluate(() => { state.ponds.push({ id: 'p2' }); return del('ponds', 'p2'); });
   assert.deepEqual((await stored(p)).db.ponds.map((x) => x.id), ['p1', 'p3', 'p4', 'p5', 'p6', 'p7', 'p8']);
-  // A failing save (a full mirror) shows its error; nothing claims success.
+  // A save that reaches neither copy shows its error; nothing claims success.
   p.once('dialog', (d) => d.accept());
   const shown = await p.evaluate(async () => {
     Storage.prototype.setItem = () => { throw new Error('QuotaExceededError'); };
+    openDB = () => Promise.reject(new Error('IndexedDB unavailable'));
     await del('ponds', 'p3');
     return [byId('toast').className, byId('toast').textContent];
   });

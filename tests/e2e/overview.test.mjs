@@ -150,6 +150,7 @@ test('settings: save, limits at their next render, empty limit, fraction refused
   assert.equal(await p.evaluate(() => state.settings.farmName), 'নদী ফার্ম');
   await p.evaluate(() => { state.payments.push({ id: 'x' }); });
   p.once('dialog', (d) => { assert.equal(d.message(), 'সব Local data মুছে ডেমো ডেটা ফেরত আনবেন?'); d.accept(); });
+  await p.evaluate(() => byId('toast').classList.add('hidden'));
   await p.click('#demoReset');
   assert.equal(await toastText(p), 'ডেমো ডেটা রিসেট হয়েছে');
   assert.equal(await p.inputValue('[name=farmName]'), 'Pondrix');

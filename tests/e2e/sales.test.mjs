@@ -160,7 +160,9 @@ test('customers: collection of dues, add, edit, delete keeps sales', () => withP
   assert.equal(await text(p, '#rightSummary .sumline:last-child b'), '৫৭,৫০০ ৳');
   // Delete the customer owing 12,000: dues fall, its sale stays listed.
   p.once('dialog', (d) => d.accept());
+  await p.evaluate(() => byId('toast').classList.add('hidden'));
   await p.locator('tbody tr:nth-child(5) [data-del]').click();
+  assert.equal(await toastText(p), 'মুছে ফেলা হয়েছে');
   assert.equal(await text(p, '#rightSummary .sumline:last-child b'), '৪৫,৫০০ ৳');
   await p.click('[data-page="sales"]');
   assert.equal(await p.locator('tbody tr:nth-child(3) td:nth-child(2)').innerText(), 'সিলেট মাছ বাজার');
