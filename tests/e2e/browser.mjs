@@ -1,5 +1,6 @@
 // Browser harness: Debian's Chromium driven by playwright-core, a fresh profile
 // for every test, the page opened from a file address or served over http.
+import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -104,3 +105,17 @@ export async function submitDialog(page) {
   await page.evaluate(() => byId('toast').classList.add('hidden'));
   await page.click('#modalForm [type=submit]');
 }
+
+// Runs body(browser, page) with a fresh browser and checks that the page logged no error.
+export async function withPage(body, options) {
+  const b = await openBrowser(options);
+  try {
+    await body(b, b.page);
+    assert.deepEqual(b.errors, [], 'console errors');
+  } finally {
+    await b.close();
+  }
+}
+
+// The text of the notice once it shows.
+export const toastText = (page) => page.locator('#toast:not(.hidden)').innerText();

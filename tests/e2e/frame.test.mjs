@@ -1,20 +1,10 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { openBrowser, pageAddresses, start, stored, saveAndReload, fillDialog, text } from './browser.mjs';
+import { openBrowser, pageAddresses, start, stored, saveAndReload, fillDialog, text, withPage, toastText } from './browser.mjs';
 
 let urls;
 before(async () => { urls = await pageAddresses(); });
 
-// Runs body with a fresh browser and asserts that the page logged no error.
-async function withPage(body, options) {
-  const b = await openBrowser(options);
-  try {
-    await body(b);
-    assert.deepEqual(b.errors, [], 'console errors');
-  } finally {
-    await b.close();
-  }
-}
 
 const NAV_BN = ['ড্যাশবোর্ড', 'পুকুর তালিকা', 'মাছ মজুত', 'পোনা মজুত', 'খাদ্য মজুত', 'খাদ্য প্রয়োগ', 'ঔষধ/চুন',
   'বিক্রয় হিসাব', 'ক্রেতা/পাইকার', 'খরচ হিসাব', 'রিপোর্ট', 'সেটিংস'];

@@ -1,22 +1,12 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { openBrowser, pageAddresses, start, startWith, stored, fillDialog, text } from './browser.mjs';
+import { openBrowser, pageAddresses, start, startWith, stored, fillDialog, text, withPage, toastText } from './browser.mjs';
 
 let urls;
 before(async () => { urls = await pageAddresses(); });
 
-async function withPage(body, options) {
-  const b = await openBrowser(options);
-  try {
-    await body(b, b.page);
-    assert.deepEqual(b.errors, [], 'console errors');
-  } finally {
-    await b.close();
-  }
-}
 
-const toastText = (p) => p.locator('#toast:not(.hidden)').innerText();
 const cardTexts = (p) => p.locator('.stat').evaluateAll((cards) => cards.map((c) =>
   [c.querySelector('.value').textContent, c.querySelector('.sub').textContent]));
 

@@ -1,21 +1,11 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { openBrowser, pageAddresses, start, startWith, stored, fillDialog, text } from './browser.mjs';
+import { openBrowser, pageAddresses, start, startWith, stored, fillDialog, text, withPage, toastText } from './browser.mjs';
 
 let urls;
 before(async () => { urls = await pageAddresses(); });
 
-async function withPage(body) {
-  const b = await openBrowser();
-  try {
-    await body(b, b.page);
-    assert.deepEqual(b.errors, [], 'console errors');
-  } finally {
-    await b.close();
-  }
-}
 
-const toastText = (p) => p.locator('#toast:not(.hidden)').innerText();
 const cells = (p, row) => p.locator(`tbody tr:nth-child(${row}) td`).allInnerTexts();
 
 test('ponds: add first, edit in place, status tags, required inputs', () => withPage(async (b, p) => {
@@ -83,6 +73,7 @@ test('fish, fry and medicine: cards, table, dialogs and delete', () => withPage(
   assert.equal(await p.locator('.stock-card').first().innerText(),
     'চুন\nমজুত ১০ বস্তা • প্রয়োগ ২৫ কেজি\n১৫ মে, ২০২৬ • বড় পুকুর\n৮০০ ৳\nসম্পাদনা\nমুছুন');
   p.once('dialog', (d) => d.accept());
+  await p.evaluate(() => byId('toast').classList.add('hidden'));
   await p.locator('.stock-card').first().locator('[data-del]').click();
   assert.equal(await toastText(p), 'মুছে ফেলা হয়েছে');
   assert.deepEqual((await stored(p)).db.medicine.map((m) => m.id), ['m2', 'm3', 'm4']);

@@ -1,21 +1,11 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { openBrowser, pageAddresses, start, startWith, stored, fillDialog, submitDialog, text } from './browser.mjs';
+import { openBrowser, pageAddresses, start, startWith, stored, fillDialog, submitDialog, text, withPage, toastText } from './browser.mjs';
 
 let urls;
 before(async () => { urls = await pageAddresses(); });
 
-async function withPage(body, options) {
-  const b = await openBrowser(options);
-  try {
-    await body(b, b.page);
-    assert.deepEqual(b.errors, [], 'console errors');
-  } finally {
-    await b.close();
-  }
-}
 
-const toastText = (p) => p.locator('#toast:not(.hidden)').innerText();
 const pick = (p, code) => p.evaluate(`(() => ${code})()`);
 
 async function sell(p, values) {
