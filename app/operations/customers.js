@@ -6,11 +6,11 @@ const CUSTOMER_TYPES = ['পাইকার', 'খুচরা', 'হোটে�
 function renderCustomers(el) {
   setActions(addButton('customerForm', '+ ক্রেতা যোগ'));
   el.innerHTML = table(state.customers, [
-    ['নাম', (c) => `<b>${esc(c.name)}</b>`],
-    ['ফোন', (c) => `<span class="mono" style="color:var(--teal)">${esc(c.phone)}</span>`],
+    ['নাম', (c) => esc(c.name), 'strong'],
+    ['ফোন', (c) => esc(c.phone), 'mono teal'],
     ['ধরণ', (c) => esc(c.type)],
     ['মোট কেনা', (c) => money(c.totalBuy)],
-    ['বাকি', (c) => `<span style="color:${dueColour(c.due)}">${money(c.due)}</span>`],
+    ['বাকি', (c) => money(c.due), dueClass],
     ['শেষ কেনা', (c) => fmtDate(c.lastBuy)],
     ['অ্যাকশন', (c) => `<button type="button" class="secondary" data-form="paymentForm" data-id="${esc(c.id)}">আদায়</button> ` +
       rowButtons('customerForm', 'customers', c)],

@@ -17,8 +17,8 @@ function renderExpenses(el) {
   el.innerHTML = `<div class="grid g3">${categoryCards}</div><div style="margin-top:10px">` + table(state.expenses, [
     ['তারিখ', (e) => fmtDate(e.date)],
     ['ক্যাটাগরি', (e) => esc(e.category)],
-    ['বিবরণ', (e) => `<b>${esc(e.title)}</b>`],
-    ['পরিমাণ', (e) => `<span style="color:var(--red)">${money(e.amount)}</span>`],
+    ['বিবরণ', (e) => esc(e.title), 'strong'],
+    ['পরিমাণ', (e) => money(e.amount), 'red'],
     ['নোট', (e) => esc(e.note)],
     ['অ্যাকশন', (e) => rowButtons('expenseForm', 'expenses', e)],
   ]) + '</div>';

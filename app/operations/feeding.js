@@ -6,11 +6,11 @@ function renderFeeding(el) {
   el.innerHTML = table(state.feeding, [
     ['তারিখ', (f) => fmtDate(f.date)],
     ['পুকুর', (f) => esc(f.pond)],
-    ['খাদ্য', (f) => `<span style="color:var(--teal)">${esc(f.feed)}</span>`],
-    ['পরিমাণ', (f) => `<b>${kg(f.kg)}</b>`],
+    ['খাদ্য', (f) => esc(f.feed), 'teal'],
+    ['পরিমাণ', (f) => kg(f.kg), 'strong'],
     ['সময়', (f) => esc(f.time)],
     ['কর্মচারী', (f) => esc(f.worker)],
-    ['খরচ', (f) => `<span style="color:var(--amber)">${money(f.cost)}</span>`],
+    ['খরচ', (f) => money(f.cost), 'amber'],
     ['অ্যাকশন', (f) => deleteButton('feeding', f)],
   ]);
 }

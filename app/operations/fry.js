@@ -3,7 +3,7 @@
 function renderFry(el) {
   setActions(addButton('fryForm', '+ পোনা স্টক'));
   el.innerHTML = table(state.fry, [
-    ['প্রজাতি', (f) => `<b>${esc(f.name)}</b>`],
+    ['প্রজাতি', (f) => esc(f.name), 'strong'],
     ['পরিমাণ', (f) => pcs(f.qty)],
     ['সাইজ', (f) => esc(f.size)],
     ['দাম/পিস', (f) => money(f.price)],

@@ -6,7 +6,7 @@ const POND_STATUSES = ['ভালো', 'মোটামুটি', 'পোনা
 function renderPonds(el) {
   setActions(addButton('pondForm', '+ পুকুর যোগ'));
   el.innerHTML = table(state.ponds, [
-    ['নাম', (p) => `<b>${esc(p.name)}</b>`],
+    ['নাম', (p) => esc(p.name), 'strong'],
     ['আয়তন', (p) => `${esc(p.area)} শতক`],
     ['গভীরতা', (p) => `${esc(p.depth)} ফিট`],
     ['মাছ কেজি', (p) => kg(p.fishKg)],

@@ -26,11 +26,20 @@ function rowButtons(form, list, record) {
 // column widths, so the whole reads as one table; find and print see every row.
 const ROWS_PER_BLOCK = 100;
 
-// columns: [header, (record) => cell markup]
+// columns: [header, (record) => cell markup, class of the cell or (record) => class].
+// Colour and weight go on the cell itself: a long list has tens of thousands of
+// rows, and every element fewer per row is parsed faster.
 function table(records, columns) {
   const head = columns.map(([header]) => `<th>${header}</th>`).join('');
-  const rows = records.map((record) =>
-    `<tr>${columns.map(([, cell]) => `<td>${cell(record)}</td>`).join('')}</tr>`);
+  const open = columns.map(([, , cls]) => (typeof cls === 'string' ? `<td class="${cls}">` : cls ? null : '<td>'));
+  const rows = records.map((record) => {
+    let row = '<tr>';
+    for (let i = 0; i < columns.length; i++) {
+      const [, cell, cls] = columns[i];
+      row += (open[i] ?? `<td class="${cls(record)}">`) + cell(record) + '</td>';
+    }
+    return row + '</tr>';
+  });
   const lead = `<table><thead><tr>${head}</tr></thead><tbody>${rows.slice(0, ROWS_PER_BLOCK).join('')}</tbody></table>`;
   if (rows.length <= ROWS_PER_BLOCK) return `<div class="tablewrap">${lead}</div>`;
   const blocks = [];
@@ -49,8 +58,8 @@ function alignTableBlocks(root) {
     const lead = wrap.querySelector('table');
     const cells = lead.tBodies[0].rows[0]?.cells || lead.tHead.rows[0].cells;
     const scope = `.blocked[data-blocks="${n}"] .rowblock`;
-    rules.push(`${scope} table{width:${lead.offsetWidth}px}`);
-    [...cells].forEach((cell, i) => rules.push(`${scope} td:nth-child(${i + 1}){width:${cell.offsetWidth}px}`));
+    rules.push(`${scope} table{width:${lead.getBoundingClientRect().width}px}`);
+    [...cells].forEach((cell, i) => rules.push(`${scope} td:nth-child(${i + 1}){width:${cell.getBoundingClientRect().width}px}`));
   });
   let sheet = byId('blockWidths');
   if (!sheet) {

@@ -1,22 +1,22 @@
 /* Sales: one invoice for one species sold by the kilogram to one customer. A sale
    lowers the fish stock and moves the customer's account; it is never edited. */
 
-function dueColour(due) {
-  return num(due) === 0 ? 'var(--lime)' : 'var(--amber)';
+function dueClass(record) {
+  return num(record.due) === 0 ? 'lime' : 'amber';
 }
 
 function renderSales(el) {
   setActions(addButton('saleForm', '+ নতুন বিক্রয়'));
   el.innerHTML = table(state.sales, [
-    ['চালান', (s) => `<span class="mono" style="color:var(--teal)">${esc(s.invoice)}</span>`],
+    ['চালান', (s) => esc(s.invoice), 'mono teal'],
     ['ক্রেতা', (s) => esc(s.customer)],
     ['তারিখ', (s) => fmtDate(s.date)],
     ['মাছ', (s) => esc(s.fish)],
     ['পরিমাণ', (s) => kg(s.qty)],
     ['দর', (s) => money(s.rate)],
-    ['মোট', (s) => `<b>${money(s.total)}</b>`],
+    ['মোট', (s) => money(s.total), 'strong'],
     ['নগদ', (s) => money(s.paid)],
-    ['বাকি', (s) => `<span style="color:${dueColour(s.due)}">${money(s.due)}</span>`],
+    ['বাকি', (s) => money(s.due), dueClass],
     ['অ্যাকশন', (s) => `<button type="button" class="secondary" data-form="printInvoice" data-id="${esc(s.id)}">প্রিন্ট</button>`],
   ]);
 }

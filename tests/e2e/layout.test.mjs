@@ -82,6 +82,7 @@ test('clock: empty for the first second, then day, month and time without second
   const b = await openBrowser({ timezoneId: 'Asia/Dhaka' });
   try {
     await b.page.clock.install({ time: new Date('2026-06-08T03:05:30Z') });
+    await b.page.clock.pauseAt(new Date('2026-06-08T03:05:30.200Z'));
     await start(b, urls.file);
     assert.equal(await text(b.page, '#clock'), '');
     await b.page.clock.runFor(1000);
@@ -129,6 +130,40 @@ test('desktop mode registers no service worker and links no manifest', async () 
       !!document.querySelector('link[rel=manifest]'),
       [...document.querySelectorAll('link[rel*=icon]')].map((l) => l.getAttribute('href')).join(' '),
     ]), [false, false, 'favicon.ico?v=7 icon-192.png?v=7 apple-touch-icon.png?v=7']);
+    assert.deepEqual(b.errors, []);
+  } finally {
+    await b.close();
+  }
+});
+
+test('a long list reads as one table: one header, aligned columns, every row found and printed', async () => {
+  const b = await openBrowser();
+  try {
+    await start(b, urls.file);
+    const p = b.page;
+    await p.evaluate(() => {
+      const one = state.sales[0];
+      state.sales = Array.from({ length: 250 }, (_, i) => ({ ...one, id: `s${i}`, invoice: `SA-2026-${1000 + i}` }));
+      openPage('sales');
+    });
+    assert.equal(await p.locator('#content thead').count(), 1);
+    assert.equal(await p.locator('#content tbody tr').count(), 250);
+    assert.equal(await p.locator('.rowblock').count(), 2);
+    const columns = () => p.evaluate(() => {
+      const lead = document.querySelector('#content table').rows[1].cells;
+      const last = document.querySelector('.rowblock:last-child tr').cells;
+      return [[...lead].map((c) => Math.round(c.getBoundingClientRect().left)), [...last].map((c) => Math.round(c.getBoundingClientRect().left))];
+    });
+    {
+      await p.locator('.rowblock:last-child tr').last().scrollIntoViewIfNeeded();
+      const [lead, last] = await columns();
+      assert.deepEqual(last, lead, 'columns line up');
+    }
+    await p.setViewportSize({ width: 1100, height: 720 });
+    const [lead, last] = await columns();
+    assert.deepEqual(last, lead, 'columns line up after a resize');
+    await p.emulateMedia({ media: 'print' });
+    assert.deepEqual(await p.evaluate(() => [...document.querySelectorAll('.rowblock')].map((r) => getComputedStyle(r).contentVisibility)), ['visible', 'visible']);
     assert.deepEqual(b.errors, []);
   } finally {
     await b.close();

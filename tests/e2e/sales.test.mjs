@@ -38,8 +38,8 @@ test('a sale moves stock, account and invoice number; overpaid is capped', () =>
   const second = await pick(p, 'state.sales[0]');
   assert.deepEqual([second.invoice.slice(-3), second.paid, second.due], ['102', 30000, 0]);
   // Dues are coloured: zero lime, any other amber.
-  assert.deepEqual(await p.locator('tbody tr td:nth-child(9) span').evaluateAll((s) => s.map((x) => x.style.color)),
-    ['var(--lime)', 'var(--amber)', 'var(--amber)', 'var(--lime)', 'var(--amber)']);
+  assert.deepEqual(await p.locator('tbody tr td:nth-child(9)').evaluateAll((s) => s.map((x) => getComputedStyle(x).color)),
+    ['rgb(132, 204, 22)', 'rgb(251, 191, 36)', 'rgb(251, 191, 36)', 'rgb(132, 204, 22)', 'rgb(251, 191, 36)']);
 }));
 
 test('sale refusals change nothing', () => withPage(async (b, p) => {
