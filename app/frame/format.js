@@ -8,6 +8,9 @@ const LOCALE = 'bn-BD';
 const NUMBER_FORMAT = new Intl.NumberFormat(LOCALE);
 const DATE_FORMAT = new Intl.DateTimeFormat(LOCALE, { day: '2-digit', month: 'short', year: 'numeric' });
 const ISO_DAY = /^\d{4}-\d{2}-\d{2}$/;
+const DATE_TEXTS = new Map();
+const MARKUP_CHARS = /[&<>"']/;
+const MARKUP_CHARS_ALL = /[&<>"']/g;
 const ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
 
 // Anything that is not a non-zero number counts as 0: a damaged or hand-edited
@@ -45,6 +48,14 @@ function fmtDate(value) {
   if (!value) return '';
   const text = String(value);
   if (!ISO_DAY.test(text)) return esc(text);
+  // A long log repeats the same few thousand days; formatting each once keeps
+  // drawing it linear in the rows with a small constant.
+  let shown = DATE_TEXTS.get(text);
+  if (shown === undefined) DATE_TEXTS.set(text, (shown = formatDay(text)));
+  return shown;
+}
+
+function formatDay(text) {
   const day = new Date(text + 'T00:00:00');
   // The browser rolls an impossible day such as 2026-02-30 over into March;
   // such a text is not a date.
@@ -54,7 +65,8 @@ function fmtDate(value) {
 
 function esc(value) {
   if (value === null || value === undefined) return '';
-  return String(value).replace(/[&<>"']/g, (c) => ESCAPES[c]);
+  const text = String(value);
+  return MARKUP_CHARS.test(text) ? text.replace(MARKUP_CHARS_ALL, (c) => ESCAPES[c]) : text;
 }
 
 function sum(list, pick) {
