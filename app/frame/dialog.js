@@ -19,13 +19,18 @@ function modal(title, fieldsHtml, onSave) {
     try {
       await onSave(new FormData(event.target));
       closeModal();
-      await persist();
-      renderPage();
-      toast('সংরক্ষণ হয়েছে');
+      await saveAndRedraw('সংরক্ষণ হয়েছে');
     } catch (error) {
       toast(errorText(error), true);
     }
   };
+}
+
+// The end of every change: save the whole farm, redraw the page, confirm.
+async function saveAndRedraw(notice) {
+  await persist();
+  renderPage();
+  toast(notice);
 }
 
 function closeModal() {
@@ -56,9 +61,7 @@ async function del(list, id) {
   if (!confirm('এই তথ্য মুছবেন?')) return;
   state[list] = state[list].filter((item) => item?.id !== id);
   try {
-    await persist();
-    renderPage();
-    toast('মুছে ফেলা হয়েছে');
+    await saveAndRedraw('মুছে ফেলা হয়েছে');
   } catch (error) {
     // The record is gone from memory but not from storage: the owner must know.
     toast(errorText(error), true);
