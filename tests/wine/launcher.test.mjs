@@ -112,8 +112,11 @@ test('no Edge: the default browser gets the page, then the message', async () =>
 
 test('a window of another process is found by its title', async () => {
   const pc = farmPC('title');
-  const log = await runWithEnv(join(pc.root.unix, 'run.log'), pc.app, pc.env(['FAKE_EDGE=other', 'FAKE_EDGE_MS=2500']));
-  assert.match(lines(pc.edgeLog).find((l) => l.startsWith('closed')), /rect=60,35,1160,650/);
+  const log = await runWithEnv(join(pc.root.unix, 'run.log'), pc.app, pc.env(['FAKE_EDGE=other', 'FAKE_EDGE_MS=4000']));
+  // The window's own process logs its close; give it a moment to reach the file.
+  let closed;
+  for (let i = 0; i < 40 && !closed; i++, await sleep(250)) closed = lines(pc.edgeLog).find((l) => l.startsWith('closed'));
+  assert.match(closed ?? lines(pc.edgeLog).join(' / '), /rect=60,35,1160,650/);
   assert.match(log.at(-1), /^exit=0 /);
 });
 
