@@ -80,7 +80,6 @@ std::pair<int, int> screenSize() {
 }
 
 Lock acquireSingleInstance(const std::string& name) {
-  std::wstring keep;
   const std::wstring n = wide(name);
   HANDLE handle = CreateMutexW_(nullptr, FALSE, n.c_str());
   const bool exists = GetLastError() == ERROR_ALREADY_EXISTS;

@@ -1,9 +1,7 @@
 // Benchmark: the page with the demo farm and with a farm of ten years, in Debian's
 // Chromium from a file address with a fresh profile. Prints medians; never fails.
 // Usage: node scripts/bench.mjs [runs]
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir, cpus } from 'node:os';
-import { join } from 'node:path';
+import { cpus } from 'node:os';
 import { openBrowser, FILE_URL } from '../tests/e2e/browser.mjs';
 
 const RUNS = Number(process.argv[2] || 3);
