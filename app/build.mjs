@@ -17,6 +17,7 @@ export const CORE = [
 export const SCRIPTS = [
   ...CORE,
   'data/storage.js',
+  'data/sync.js',
   'data/files.js',
   'frame/frame.js',
   'frame/dialog.js',

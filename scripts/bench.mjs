@@ -79,7 +79,7 @@ async function measurePage(page) {
       }
     }
     out.floors.stringify = await time(() => JSON.stringify(state));
-    out.floors.put = await time(() => writeDatabase(state));
+    out.floors.put = await time(() => writeRecord(openDB, DB_STORE, DB_RECORD, state));
     // A sale and a feeding through their dialogs, submit to the confirmation, on their own pages.
     const shown = () => new Promise((ok) => {
       const t = byId('toast');

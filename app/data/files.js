@@ -24,13 +24,50 @@ function backupText(data) {
 
 function backup() {
   download(backupText(state), 'application/json', `pondrix-backup-${today()}.json`);
+  rememberBackup();
   toast('ব্যাকআপ ডাউনলোড হয়েছে');
+}
+
+// The backup file is the only copy of the farm outside the browser, so the storage
+// box says when the last one was taken on this PC. The time lives under a key of its
+// own beside the farm, never inside the farm or the backup file.
+const BACKUP_KEY = 'orvanta_pondrix_last_backup';
+const BACKUP_DUE_DAYS = 7;
+const DAY_MS = 86400000;
+let lastBackupAt = readLastBackup();
+
+function readLastBackup() {
+  try { return num(localStorage.getItem(BACKUP_KEY)); } catch { return 0; }
+}
+
+function rememberBackup() {
+  lastBackupAt = Date.now();
+  try { localStorage.setItem(BACKUP_KEY, String(lastBackupAt)); } catch { /* shown for this session */ }
+  updateStatusUI();
+}
+
+// Amber when no backup is recent (none, or one 7 calendar days old) and a change was
+// saved after it.
+function backupLine() {
+  const day = lastBackupAt ? new Date(lastBackupAt).toISOString().slice(0, 10) : '';
+  const text = day ? 'শেষ ব্যাকআপ: ' + fmtDate(day) : 'এখনো কোনো ব্যাকআপ নেওয়া হয়নি';
+  const old = !day || (Date.parse(today()) - Date.parse(day)) / DAY_MS >= BACKUP_DUE_DAYS;
+  const due = old && lastSaveAt > lastBackupAt;
+  return `<span id="backupState"${due ? ' class="amber"' : ''}>${text}</span>`;
+}
+
+function listenToBackupsElsewhere() {
+  window.addEventListener('storage', (event) => {
+    if (event.key !== BACKUP_KEY) return;
+    lastBackupAt = readLastBackup();
+    updateStatusUI();
+  });
 }
 
 // Numbers go out in their shortest exact form; texts (names may come from a
 // restored file) are kept from being read as formulas.
 function csvCell(value) {
-  let text = value === null || value === undefined ? '' : String(value);
+  let text = textOf(value);
   if (typeof value === 'string' && FORMULA_START.test(text)) text = "'" + text;
   return '"' + text.replace(/"/g, '""') + '"';
 }
@@ -41,12 +78,18 @@ function salesCSV(sales) {
 }
 
 function exportCSV() {
-  download(salesCSV(state.sales), 'text/csv', 'pondrix-sales.csv');
+  download(salesCSV(records('sales')), 'text/csv', 'pondrix-sales.csv');
 }
 
+// A file is a backup when it is an object with a ponds list and every entry of every
+// list is a record: a null or a number among them would replace the farm with one
+// that no page can draw.
 function parseBackup(text) {
   const data = JSON.parse(text.replace(/^\uFEFF/, ''));
   if (!isPlainObject(data) || !Array.isArray(data.ponds)) throw new Error('not a backup');
+  for (const key of LISTS) {
+    if (Array.isArray(data[key]) && !data[key].every(isPlainObject)) throw new Error('not a backup');
+  }
   return data;
 }
 
@@ -55,16 +98,40 @@ async function restoreFrom(event) {
   const file = input.files[0];
   if (!file) return;
   try {
-    const data = parseBackup(await file.text());
-    state = data;
-    normalize();
-    await persist();
+    const data = await readBackup(file);
+    if (data) await replaceFarm(data);
+  } finally {
+    input.value = '';
+  }
+}
+
+async function readBackup(file) {
+  try {
+    return parseBackup(await file.text());
+  } catch {
+    toast('ব্যাকআপ ফাইল সঠিক নয়', true);
+    return null;
+  }
+}
+
+// A restore whose save fails puts the farm back as it was and says why: the file was
+// good, the storage was not.
+async function replaceFarm(data) {
+  let previous;
+  try {
+    await changeFarm(() => { previous = state; state = data; });
+  } catch (error) {
+    if (previous) state = previous;
+    applySettings();
+    renderPage();
+    toast(errorText(error), true);
+    return;
+  }
+  try {
     applySettings();
     renderPage();
     toast('রিস্টোর সম্পন্ন');
-  } catch (error) {
+  } catch {
     toast('ব্যাকআপ ফাইল সঠিক নয়', true);
-  } finally {
-    input.value = '';
   }
 }

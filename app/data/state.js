@@ -10,6 +10,12 @@ function isPlainObject(value) {
   return value !== null && typeof value === 'object' && !Array.isArray(value);
 }
 
+// The entries of a list that are records. A hand-edited or old file may put null,
+// a number or a list among them: the pages pass over those and the data keep them.
+function records(key) {
+  return state[key].filter(isPlainObject);
+}
+
 // Runs on every load, restore and save. It repairs only the shape the pages rely
 // on: ten lists and the seven settings. Records are not examined, `version` is
 // neither read nor added.

@@ -9,12 +9,17 @@ const DB_RECORD = 'state';
 const DB_KEY = 'orvanta_pondrix_local_v1';
 
 function openDB() {
+  return openDatabase(DB_NAME, DB_STORE);
+}
+
+// Opens a database of one object store at version 1, creating the store on first use.
+function openDatabase(name, store) {
   return new Promise((resolve, reject) => {
     if (!globalThis.indexedDB) { reject(new Error('IndexedDB unavailable')); return; }
-    const request = indexedDB.open(DB_NAME, DB_VERSION);
+    const request = indexedDB.open(name, DB_VERSION);
     request.onupgradeneeded = () => {
       const db = request.result;
-      if (!db.objectStoreNames.contains(DB_STORE)) db.createObjectStore(DB_STORE);
+      if (!db.objectStoreNames.contains(store)) db.createObjectStore(store);
     };
     request.onsuccess = () => resolve(request.result);
     request.onerror = () => reject(request.error);
@@ -22,11 +27,11 @@ function openDB() {
   });
 }
 
-async function readDatabase() {
-  const db = await openDB();
+async function readRecord(open, store, key) {
+  const db = await open();
   try {
     return await new Promise((resolve, reject) => {
-      const request = db.transaction(DB_STORE, 'readonly').objectStore(DB_STORE).get(DB_RECORD);
+      const request = db.transaction(store, 'readonly').objectStore(store).get(key);
       request.onsuccess = () => resolve(request.result);
       request.onerror = () => reject(request.error);
     });
@@ -35,12 +40,12 @@ async function readDatabase() {
   }
 }
 
-async function writeDatabase(data) {
-  const db = await openDB();
+async function writeRecord(open, store, key, value) {
+  const db = await open();
   try {
     await new Promise((resolve, reject) => {
-      const tx = db.transaction(DB_STORE, 'readwrite');
-      tx.objectStore(DB_STORE).put(data, DB_RECORD);
+      const tx = db.transaction(store, 'readwrite');
+      tx.objectStore(store).put(value, key);
       tx.oncomplete = () => resolve();
       tx.onerror = () => reject(tx.error);
       tx.onabort = () => reject(tx.error || new Error('IndexedDB write aborted'));
@@ -59,7 +64,7 @@ function readMirror() {
 // Never fails: an unreadable store counts as no saved state.
 async function webLoad() {
   try {
-    const value = await readDatabase();
+    const value = await readRecord(openDB, DB_STORE, DB_RECORD);
     if (value !== undefined && value !== null) return value;
   } catch { /* fall back to the mirror */ }
   try { return readMirror(); } catch { return null; }
@@ -71,7 +76,7 @@ async function webLoad() {
 // in place of the newer copy) and the save still counts.
 async function webSave(data) {
   let inDatabase = false;
-  try { await writeDatabase(data); inDatabase = true; } catch { /* the mirror may still hold it */ }
+  try { await writeRecord(openDB, DB_STORE, DB_RECORD, data); inDatabase = true; } catch { /* the mirror may still hold it */ }
   try {
     localStorage.setItem(DB_KEY, JSON.stringify(data));
   } catch (error) {
@@ -87,5 +92,6 @@ async function persist() {
   normalize();
   storageMode = storageModeLabel();
   await webSave(state);
+  await markSaved();
   updateStatusUI();
 }

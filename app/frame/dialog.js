@@ -16,19 +16,19 @@ function modal(title, fieldsHtml, onSave) {
   // The browser's own checks run before this, so empty required inputs never reach the handler.
   byId('modalForm').onsubmit = async (event) => {
     event.preventDefault();
+    const values = new FormData(event.target);
     try {
-      await onSave(new FormData(event.target));
-      closeModal();
-      await saveAndRedraw('সংরক্ষণ হয়েছে');
+      await saveAndRedraw(async () => { await onSave(values); closeModal(); }, 'সংরক্ষণ হয়েছে');
     } catch (error) {
       toast(errorText(error), true);
     }
   };
 }
 
-// The end of every change: save the whole farm, redraw the page, confirm.
-async function saveAndRedraw(notice) {
-  await persist();
+// The end of every change made on a page: change and save the whole farm (catching
+// up with other windows first), redraw the page, confirm.
+async function saveAndRedraw(change, notice) {
+  await changeFarm(change);
   renderPage();
   toast(notice);
 }
@@ -45,9 +45,9 @@ function field(label, name, value = '', type = 'text', extra = '') {
 
 // Options carry no value attribute: the browser submits the option's text.
 function selectField(label, name, options, value = '', extra = '') {
-  const chosen = String(value);
+  const chosen = textOf(value);
   const items = options.map((option) =>
-    `<option${String(option) === chosen ? ' selected' : ''}>${esc(option)}</option>`).join('');
+    `<option${textOf(option) === chosen ? ' selected' : ''}>${esc(option)}</option>`).join('');
   return `<div class="field ${extra}"><label>${label}</label><select name="${name}">${items}</select></div>`;
 }
 
@@ -59,9 +59,8 @@ function upsert(list, record) {
 
 async function del(list, id) {
   if (!confirm('এই তথ্য মুছবেন?')) return;
-  state[list] = state[list].filter((item) => item?.id !== id);
   try {
-    await saveAndRedraw('মুছে ফেলা হয়েছে');
+    await saveAndRedraw(() => { state[list] = state[list].filter((item) => item?.id !== id); }, 'মুছে ফেলা হয়েছে');
   } catch (error) {
     // The record is gone from memory but not from storage: the owner must know.
     toast(errorText(error), true);

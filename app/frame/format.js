@@ -16,8 +16,22 @@ const ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&
 // Anything that is not a non-zero number counts as 0: a damaged or hand-edited
 // record then shows zero instead of breaking a page. (NaN and -0 are falsy.)
 function num(value) {
+  if (typeof value === 'object' && value !== null) return objectNumber(value);
   const n = Number(value);
   return n ? n : 0;
+}
+
+// A hand-edited value such as {"valueOf": 1} makes Number() throw; it counts as 0.
+function objectNumber(value) {
+  try { return num(Number(value)); } catch { return 0; }
+}
+
+// The text form of any stored value. Objects show as their JSON text: String() gives
+// "[object Object]" for them, and throws for one that carries a "toString" key.
+function textOf(value) {
+  if (value === null || value === undefined) return '';
+  if (typeof value !== 'object') return String(value);
+  try { return JSON.stringify(value); } catch { return ''; }
 }
 
 function localeNumber(value) {
@@ -46,7 +60,7 @@ function uid(prefix) {
 // result straight into markup, and a restored file may hold anything in a date.
 function fmtDate(value) {
   if (!value) return '';
-  const text = String(value);
+  const text = textOf(value);
   if (!ISO_DAY.test(text)) return esc(text);
   // A long log repeats the same few thousand days; formatting each once keeps
   // drawing it linear in the rows with a small constant.
@@ -64,8 +78,7 @@ function formatDay(text) {
 }
 
 function esc(value) {
-  if (value === null || value === undefined) return '';
-  const text = String(value);
+  const text = textOf(value);
   return MARKUP_CHARS.test(text) ? text.replace(MARKUP_CHARS_ALL, (c) => ESCAPES[c]) : text;
 }
 

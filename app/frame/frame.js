@@ -40,11 +40,6 @@ function byId(id) {
   return document.getElementById(id);
 }
 
-// Settings restored from a file may hold any JSON value; the frame shows its text form.
-function plainText(value) {
-  return value === null || value === undefined ? '' : String(value);
-}
-
 function storageModeLabel() {
   return IS_DESKTOP ? 'PC Local Storage' : 'Browser Local Database';
 }
@@ -112,35 +107,36 @@ function summaryLine(label, figure, color) {
 
 function updateStatusUI() {
   const day = today();
-  const fishKg = sum(state.fish, (f) => f.kg);
-  const todaySales = sum(state.sales.filter((s) => s.date === day), (s) => s.total);
-  byId('footerState').textContent = storageMode.toUpperCase() + ' • ' + localeNumber(state.ponds.length) +
+  const sales = records('sales');
+  const fishKg = sum(records('fish'), (f) => f.kg);
+  const todaySales = sum(sales.filter((s) => s.date === day), (s) => s.total);
+  byId('footerState').textContent = storageMode.toUpperCase() + ' • ' + localeNumber(records('ponds').length) +
     ' পুকুর • ' + localeNumber(fishKg) + ' কেজি মাছ';
   byId('rightSummary').innerHTML =
     summaryLine('আজকের বিক্রয়', todaySales, 'var(--amber)') +
-    summaryLine('মোট বিক্রয়', sum(state.sales, (s) => s.total)) +
-    summaryLine('মোট খরচ', sum(state.expenses, (e) => e.amount), 'var(--red)') +
-    summaryLine('বাকি', sum(state.customers, (c) => c.due), 'var(--teal)');
+    summaryLine('মোট বিক্রয়', sum(records('sales'), (s) => s.total)) +
+    summaryLine('মোট খরচ', sum(records('expenses'), (e) => e.amount), 'var(--red)') +
+    summaryLine('বাকি', sum(records('customers'), (c) => c.due), 'var(--teal)');
   byId('storageNote').innerHTML = '<b>ডেটা স্টোরেজ</b><br>' + (IS_DESKTOP
     ? 'Desktop app: মাছের ফার্মের সব ব্যবসার ডেটা এই PC-র dedicated local app storage-এ থাকবে।'
     : 'Web/PWA: ব্যবসার ডেটা এই ব্রাউজারের IndexedDB-তে থাকবে (Local Storage fallback)।') +
-    '<br><br><b>সার্ভারে ব্যবসার ডেটা: NONE</b>';
+    '<br><br><b>সার্ভারে ব্যবসার ডেটা: NONE</b><br><br>' + backupLine();
 }
 
 // The place is the second comma-separated piece of the address when it is not
 // empty, otherwise the whole address.
 function placeOf(address) {
-  const text = plainText(address);
+  const text = textOf(address);
   const second = text.split(',')[1];
   return (second ? second : text).trim();
 }
 
 function applySettings() {
   const s = state.settings;
-  document.title = plainText(s.farmName) + ' — Orvanta';
-  byId('brandName').textContent = plainText(s.farmName);
-  byId('profileName').textContent = plainText(s.owner);
-  byId('profilePhone').textContent = plainText(s.phone);
+  document.title = textOf(s.farmName) + ' — Orvanta';
+  byId('brandName').textContent = textOf(s.farmName);
+  byId('profileName').textContent = textOf(s.owner);
+  byId('profilePhone').textContent = textOf(s.phone);
   byId('profilePlace').textContent = placeOf(s.address);
   updateStatusUI();
 }

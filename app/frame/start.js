@@ -10,20 +10,34 @@ function whenStarted(action) {
 
 async function init() {
   try {
+    // The revision is read before the farm: a save landing in between only costs
+    // one catch-up more.
+    const rev = await storedRev();
     const saved = await storageRead();
-    if (saved && saved.settings) state = saved;
+    const stored = Boolean(saved && saved.settings);
+    if (stored) state = saved;
     normalize();
+    adoptRev(rev, stored);
     started = true;
     storageMode = storageModeLabel();
     applySettings();
     renderNav();
     openPage('dashboard');
     performance.mark('pondrix-ready');
+    listenToOtherWindows();
+    listenToBackupsElsewhere();
+    keepStorage();
     registerServiceWorker();
   } catch (error) {
     console.error(error);
     toast('অ্যাপ চালু করতে সমস্যা: ' + errorText(error), true);
   }
+}
+
+// Best-effort storage may be cleared by the browser when the disk fills up; ask for
+// the farm to be kept. Whatever the answer, the page works the same.
+function keepStorage() {
+  navigator.storage?.persist?.().catch(() => {});
 }
 
 function bindFrame() {

@@ -5,7 +5,7 @@ const CUSTOMER_TYPES = ['পাইকার', 'খুচরা', 'হোটে�
 
 function renderCustomers(el) {
   setActions(addButton('customerForm', '+ ক্রেতা যোগ'));
-  el.innerHTML = table(state.customers, [
+  el.innerHTML = table(records('customers'), [
     ['নাম', (c) => esc(c.name), 'strong'],
     ['ফোন', (c) => esc(c.phone), 'mono teal'],
     ['ধরণ', (c) => esc(c.type)],
@@ -33,16 +33,19 @@ function customerForm(id) {
 }
 
 function paymentForm(id) {
-  const customer = state.customers.find((c) => c?.id === id);
+  const customer = records('customers').find((c) => c.id === id);
   if (!customer) return;
   modal('বাকি আদায়',
     `<div class="notice full">${esc(customer.name)} — বর্তমান বাকি ${money(customer.due)}</div>` +
     field('তারিখ', 'date', today(), 'date') +
     field('আদায়ের পরিমাণ', 'amount', customer.due, 'number'),
     (form) => {
+      // Another window may have changed the account since the dialog opened.
+      const current = records('customers').find((c) => c.id === id);
+      if (!current) throw new Error(CUSTOMER_MISSING);
       const amount = num(form.get('amount'));
-      if (amount <= 0 || amount > num(customer.due)) throw new Error('সঠিক পরিমাণ দিন');
-      customer.due = num(customer.due) - amount;
-      state.payments.unshift({ id: uid('PAY'), customerId: customer.id, date: form.get('date'), amount });
+      if (amount <= 0 || amount > num(current.due)) throw new Error('সঠিক পরিমাণ দিন');
+      current.due = num(current.due) - amount;
+      state.payments.unshift({ id: uid('PAY'), customerId: current.id, date: form.get('date'), amount });
     });
 }

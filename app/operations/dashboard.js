@@ -7,16 +7,17 @@ function roundHalfAway(value) {
 
 function renderDashboard(el) {
   const day = today();
-  const todays = state.sales.filter((s) => s.date === day);
-  const fishKg = sum(state.fish, (f) => f.kg);
-  const average = state.fish.length ? roundHalfAway(fishKg / state.fish.length) : 0;
-  const sales = sum(state.sales, (s) => s.total);
-  const expenses = sum(state.expenses, (e) => e.amount);
-  const owing = state.customers.filter((c) => num(c.due) > 0).length;
+  const [fish, ponds, fry, customers] = [records('fish'), records('ponds'), records('fry'), records('customers')];
+  const todays = records('sales').filter((s) => s.date === day);
+  const fishKg = sum(fish, (f) => f.kg);
+  const average = fish.length ? roundHalfAway(fishKg / fish.length) : 0;
+  const sales = sum(records('sales'), (s) => s.total);
+  const expenses = sum(records('expenses'), (e) => e.amount);
+  const owing = customers.filter((c) => num(c.due) > 0).length;
   const limit = num(state.settings.lowStock) + 3;
-  const lowFeeds = state.feed.filter((f) => num(f.bags) <= limit);
+  const lowFeeds = records('feed').filter((f) => num(f.bags) <= limit);
 
-  const ponds = state.ponds.slice(0, 6).map((p) =>
+  const pondLines = ponds.slice(0, 6).map((p) =>
     `<div class="reportline"><span>${esc(p.name)}</span><b>${kg(p.fishKg)}</b></div>`).join('');
   const warnings = lowFeeds.length
     ? lowFeeds.map((f) => `<div class="notice" style="margin-bottom:6px">⚠️ ${esc(f.name)} — ${esc(f.bags)} বস্তা</div>`).join('')
@@ -24,18 +25,18 @@ function renderDashboard(el) {
 
   el.innerHTML = `<div class="grid g4">
       ${stat('আজকের বিক্রয়', money(sum(todays, (s) => s.total)), `${todays.length}টি চালান`, 'var(--amber)')}
-      ${stat('মোট পুকুর', `${localeNumber(state.ponds.length)} টি`, `${localeNumber(sum(state.ponds, (p) => p.area))} শতক`)}
+      ${stat('মোট পুকুর', `${localeNumber(ponds.length)} টি`, `${localeNumber(sum(ponds, (p) => p.area))} শতক`)}
       ${stat('মোট মাছ', kg(fishKg), `গড় ${average} কেজি`, 'var(--lime)')}
-      ${stat('পোনা মজুত', pcs(sum(state.fry, (f) => f.qty)), `${state.fry.length} প্রজাতি`, 'var(--amber)')}
+      ${stat('পোনা মজুত', pcs(sum(fry, (f) => f.qty)), `${fry.length} প্রজাতি`, 'var(--amber)')}
     </div>
     <div class="grid g4" style="margin-top:10px">
       ${stat('মোট বিক্রয়', money(sales), 'সব চালান')}
       ${stat('মোট খরচ', money(expenses), 'সব খরচ', 'var(--red)')}
       ${stat('নিট হিসাব', money(sales - expenses), 'বিক্রয় - খরচ', 'var(--lime)')}
-      ${stat('বাকি আদায়', money(sum(state.customers, (c) => c.due)), `${owing} জন`, 'var(--amber)')}
+      ${stat('বাকি আদায়', money(sum(customers, (c) => c.due)), `${owing} জন`, 'var(--amber)')}
     </div>
     <div class="grid g2" style="margin-top:10px">
-      <div class="card"><h3>পুকুর অনুযায়ী মাছ</h3>${ponds}</div>
+      <div class="card"><h3>পুকুর অনুযায়ী মাছ</h3>${pondLines}</div>
       <div class="card"><h3>স্টক সতর্কতা</h3>${warnings}</div>
     </div>`;
   setActions('<button type="button" class="primary" data-act="sale">+ বিক্রয়</button>' +

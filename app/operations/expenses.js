@@ -6,7 +6,7 @@ const EXPENSE_CATEGORIES = ['খাদ্য', 'পোনা ক্রয়', 'ঔ
 // [[category, total], ...] grouped by the exact category text.
 function expenseTotals() {
   const totals = new Map();
-  for (const e of state.expenses) totals.set(e.category, (totals.get(e.category) || 0) + num(e.amount));
+  for (const e of records('expenses')) totals.set(e.category, (totals.get(e.category) || 0) + num(e.amount));
   return [...totals];
 }
 
@@ -14,7 +14,7 @@ function renderExpenses(el) {
   setActions(addButton('expenseForm', '+ খরচ যোগ'));
   const categoryCards = expenseTotals()
     .map(([category, total]) => stat(esc(category), money(total), 'মোট খরচ', 'var(--red)')).join('');
-  el.innerHTML = `<div class="grid g3">${categoryCards}</div><div style="margin-top:10px">` + table(state.expenses, [
+  el.innerHTML = `<div class="grid g3">${categoryCards}</div><div style="margin-top:10px">` + table(records('expenses'), [
     ['তারিখ', (e) => fmtDate(e.date)],
     ['ক্যাটাগরি', (e) => esc(e.category)],
     ['বিবরণ', (e) => esc(e.title), 'strong'],

@@ -6,7 +6,7 @@ function isLowFeed(feed) {
 
 function renderFeed(el) {
   setActions(addButton('feedForm', '+ খাদ্য স্টক'));
-  el.innerHTML = cards(state.feed, (f) => {
+  el.innerHTML = cards(records('feed'), (f) => {
     const low = isLowFeed(f);
     const fill = Math.max(0, Math.min(100, num(f.bags) * 5));
     return `<div class="stock-card${low ? ' low' : ''}">

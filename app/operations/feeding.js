@@ -3,7 +3,7 @@
 
 function renderFeeding(el) {
   setActions(addButton('feedingForm', '+ প্রয়োগ যোগ'));
-  el.innerHTML = table(state.feeding, [
+  el.innerHTML = table(records('feeding'), [
     ['তারিখ', (f) => fmtDate(f.date)],
     ['পুকুর', (f) => esc(f.pond)],
     ['খাদ্য', (f) => esc(f.feed), 'teal'],
@@ -25,8 +25,8 @@ function bagsAfterFeeding(feed, quantity) {
 }
 
 function feedingForm() {
-  const ponds = state.ponds.map((p) => p.name);
-  const feeds = state.feed.map((f) => f.name);
+  const ponds = records('ponds').map((p) => p.name);
+  const feeds = records('feed').map((f) => f.name);
   modal('খাদ্য প্রয়োগ যোগ',
     field('তারিখ', 'date', today(), 'date') +
     selectField('পুকুর', 'pond', ponds, ponds[0]) +
@@ -37,7 +37,7 @@ function feedingForm() {
     field('খরচ', 'cost', 0, 'number'),
     (form) => {
       const quantity = num(form.get('kg'));
-      const feed = state.feed.find((f) => f.name === form.get('feed'));
+      const feed = records('feed').find((f) => f.name === form.get('feed'));
       if (!feed) throw new Error('খাদ্য পাওয়া যায়নি');
       if (quantity > num(feed.bags) * num(feed.kgPerBag)) throw new Error('খাদ্য স্টক পর্যাপ্ত নয়');
       feed.bags = bagsAfterFeeding(feed, quantity);

@@ -3,7 +3,7 @@
 
 function renderFish(el) {
   setActions(addButton('fishForm', '+ মাছ স্টক'));
-  el.innerHTML = cards(state.fish, (f) => `<div class="stock-card">
+  el.innerHTML = cards(records('fish'), (f) => `<div class="stock-card">
     <div class="info-line"><b>${esc(f.name)}</b><span class="tag ok">স্টক</span></div>
     <div class="big">${kg(f.kg)}</div>
     <div class="small">গড় ওজন ${esc(f.avgWeight)} কেজি • দাম ${money(f.price)}/কেজি</div>

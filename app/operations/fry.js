@@ -2,7 +2,7 @@
 
 function renderFry(el) {
   setActions(addButton('fryForm', '+ পোনা স্টক'));
-  el.innerHTML = table(state.fry, [
+  el.innerHTML = table(records('fry'), [
     ['প্রজাতি', (f) => esc(f.name), 'strong'],
     ['পরিমাণ', (f) => pcs(f.qty)],
     ['সাইজ', (f) => esc(f.size)],

@@ -3,7 +3,7 @@
 
 function renderMedicine(el) {
   setActions(addButton('medicineForm', '+ ঔষধ/চুন যোগ'));
-  el.innerHTML = cards(state.medicine, (m) => `<div class="stock-card">
+  el.innerHTML = cards(records('medicine'), (m) => `<div class="stock-card">
     <b>${esc(m.name)}</b>
     <div class="small" style="margin-top:7px">মজুত ${esc(m.stock)} • প্রয়োগ ${esc(m.used)}</div>
     <div class="small">${fmtDate(m.date)} • ${esc(m.pond)}</div>

@@ -5,7 +5,7 @@ const POND_STATUSES = ['ভালো', 'মোটামুটি', 'পোনা
 
 function renderPonds(el) {
   setActions(addButton('pondForm', '+ পুকুর যোগ'));
-  el.innerHTML = table(state.ponds, [
+  el.innerHTML = table(records('ponds'), [
     ['নাম', (p) => esc(p.name), 'strong'],
     ['আয়তন', (p) => `${esc(p.area)} শতক`],
     ['গভীরতা', (p) => `${esc(p.depth)} ফিট`],

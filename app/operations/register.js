@@ -107,7 +107,9 @@ function recordDialog({ list, prefix, id, titles: [titleNew, titleEdit], default
   const record = stored || defaults();
   const html = inputs.map((input) => inputMarkup(input, record[input.key])).join('');
   modal(stored ? titleEdit : titleNew, html, (form) => {
-    const next = { ...record };
+    // Built from the record as stored now: another window may have changed it.
+    const now = stored && state[list].find((r) => r?.id === id);
+    const next = { ...(now || record) };
     for (const input of inputs) {
       const value = form.get(input.key);
       next[input.key] = input.type === 'number' ? num(value) : value;

@@ -11,16 +11,16 @@ function reportBox(heading, lines) {
 }
 
 function renderReports(el) {
-  const sales = sum(state.sales, (s) => s.total);
-  const expenses = sum(state.expenses, (e) => e.amount);
-  const bySpecies = state.fish.map((f) =>
-    reportLine(esc(f.name), money(sum(state.sales.filter((s) => s.fish === f.name), (s) => s.total))));
+  const sales = sum(records('sales'), (s) => s.total);
+  const expenses = sum(records('expenses'), (e) => e.amount);
+  const bySpecies = records('fish').map((f) =>
+    reportLine(esc(f.name), money(sum(records('sales').filter((s) => s.fish === f.name), (s) => s.total))));
   const byCategory = expenseTotals().map(([category, total]) => reportLine(esc(category), money(total)));
   el.innerHTML = `<div class="grid g3">
       ${reportBox('বিক্রয় সারাংশ', [
         reportLine('মোট বিক্রয়', money(sales)),
-        reportLine('আদায়', money(sum(state.sales, (s) => s.paid))),
-        reportLine('বাকি', money(sum(state.customers, (c) => c.due))),
+        reportLine('আদায়', money(sum(records('sales'), (s) => s.paid))),
+        reportLine('বাকি', money(sum(records('customers'), (c) => c.due))),
       ])}
       ${reportBox('লাভ-ক্ষতি', [
         reportLine('বিক্রয়', money(sales)),
@@ -28,9 +28,9 @@ function renderReports(el) {
         reportLine('নিট', money(sales - expenses), 'var(--lime)'),
       ])}
       ${reportBox('স্টক সামারি', [
-        reportLine('মাছ', kg(sum(state.fish, (f) => f.kg))),
-        reportLine('পোনা', pcs(sum(state.fry, (f) => f.qty))),
-        reportLine('খাদ্য প্রয়োগ খরচ', money(sum(state.feeding, (f) => f.cost))),
+        reportLine('মাছ', kg(sum(records('fish'), (f) => f.kg))),
+        reportLine('পোনা', pcs(sum(records('fry'), (f) => f.qty))),
+        reportLine('খাদ্য প্রয়োগ খরচ', money(sum(records('feeding'), (f) => f.cost))),
       ])}
     </div>
     <div class="grid g2" style="margin-top:10px">

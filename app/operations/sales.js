@@ -1,13 +1,16 @@
 /* Sales: one invoice for one species sold by the kilogram to one customer. A sale
    lowers the fish stock and moves the customer's account; it is never edited. */
 
+// A sale or a collection for a customer that no record bears (any more).
+const CUSTOMER_MISSING = 'ক্রেতা পাওয়া যায়নি';
+
 function dueClass(record) {
   return num(record.due) === 0 ? 'lime' : 'amber';
 }
 
 function renderSales(el) {
   setActions(addButton('saleForm', '+ নতুন বিক্রয়'));
-  el.innerHTML = table(state.sales, [
+  el.innerHTML = table(records('sales'), [
     ['চালান', (s) => esc(s.invoice), 'mono teal'],
     ['ক্রেতা', (s) => esc(s.customer)],
     ['তারিখ', (s) => fmtDate(s.date)],
@@ -28,21 +31,22 @@ function nextInvoice() {
 }
 
 function saleForm() {
-  if (!state.customers.length || !state.fish.length) {
+  const [customerList, fishList] = [records('customers'), records('fish')];
+  if (!customerList.length || !fishList.length) {
     toast('আগে ক্রেতা ও মাছ স্টক যোগ করুন', true);
     return;
   }
-  const customers = state.customers.map((c) => c.name);
-  const fish = state.fish.map((f) => f.name);
+  const customers = customerList.map((c) => c.name);
+  const fish = fishList.map((f) => f.name);
   modal('নতুন বিক্রয়',
     field('তারিখ', 'date', today(), 'date') +
     selectField('ক্রেতা', 'customer', customers, customers[0]) +
     selectField('মাছ', 'fish', fish, fish[0]) +
     field('পরিমাণ কেজি', 'qty', 0, 'number') +
-    field('দর/কেজি', 'rate', state.fish[0].price, 'number') +
+    field('দর/কেজি', 'rate', fishList[0].price, 'number') +
     field('নগদ/পরিশোধ', 'paid', 0, 'number'),
     (form) => {
-      const stock = state.fish.find((f) => f?.name === form.get('fish'));
+      const stock = records('fish').find((f) => f.name === form.get('fish'));
       const qty = num(form.get('qty'));
       const rate = num(form.get('rate'));
       const total = qty * rate;
@@ -50,8 +54,8 @@ function saleForm() {
       const due = total - paid;
       if (!stock || qty <= 0) throw new Error('সঠিক পরিমাণ দিন');
       if (qty > num(stock.kg)) throw new Error('মাছের স্টক পর্যাপ্ত নয়');
-      const customer = state.customers.find((c) => c?.name === form.get('customer'));
-      if (!customer) throw new Error('ক্রেতা পাওয়া যায়নি');
+      const customer = records('customers').find((c) => c.name === form.get('customer'));
+      if (!customer) throw new Error(CUSTOMER_MISSING);
       const date = form.get('date');
       stock.kg = num(stock.kg) - qty;
       customer.totalBuy = num(customer.totalBuy) + total;
@@ -81,7 +85,7 @@ function invoiceDocument(sale) {
 }
 
 function printInvoice(id) {
-  const sale = state.sales.find((s) => s?.id === id);
+  const sale = records('sales').find((s) => s.id === id);
   if (!sale) return;
   const win = window.open('', '_blank', 'width=700,height=700');
   if (!win) return;

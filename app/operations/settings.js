@@ -25,12 +25,13 @@ function renderSettings(el) {
 async function saveSettings(event) {
   event.preventDefault();
   const form = new FormData(event.target);
-  const s = state.settings;
-  for (const key of ['farmName', 'address', 'owner', 'phone']) s[key] = form.get(key);
-  s.lowStock = num(form.get('lowStock'));
-  s.pondLease = num(form.get('pondLease'));
   try {
-    await persist();
+    await changeFarm(() => {
+      const s = state.settings;
+      for (const key of ['farmName', 'address', 'owner', 'phone']) s[key] = form.get(key);
+      s.lowStock = num(form.get('lowStock'));
+      s.pondLease = num(form.get('pondLease'));
+    });
     applySettings();
     toast('সেটিংস সংরক্ষণ হয়েছে');
   } catch (error) {
@@ -40,9 +41,8 @@ async function saveSettings(event) {
 
 async function resetToDemo() {
   if (!confirm('সব Local data মুছে ডেমো ডেটা ফেরত আনবেন?')) return;
-  state = seed();
   try {
-    await persist();
+    await changeFarm(() => { state = seed(); });
     applySettings();
     renderPage();
     toast('ডেমো ডেটা রিসেট হয়েছে');

@@ -8,6 +8,7 @@ test('num reads only real non-zero numbers', () => {
   const cases = [
     ['""', 0], ['" "', 0], ['null', 0], ['undefined', 0], ['"abc"', 0], ['"1,200"', 0], ['"১২"', 0],
     ['"12 kg"', 0], ['-0', 0], ['NaN', 0], ['false', 0], ['({a: 1})', 0],
+    ['({toString: 1})', 0], ['({toString: 1, valueOf: 2})', 0], ['[5]', 5],
     ['" 12 "', 12], ['"0x10"', 16], ['"0b11"', 3], ['"0o10"', 8], ['"-3.5"', -3.5], ['"1e3"', 1000],
     ['true', 1], ['"Infinity"', Infinity], ['"-Infinity"', -Infinity], ['7.25', 7.25],
   ];
@@ -85,6 +86,7 @@ test('esc replaces exactly the five markup characters, once', () => {
   assert.equal(page.run('esc(undefined)'), '');
   assert.equal(page.run('esc(0)'), '0');
   assert.equal(page.run('esc(1234.5)'), '1234.5');
+  assert.equal(page.run('esc({toString: 1, n: "<b>"})'), '{&quot;toString&quot;:1,&quot;n&quot;:&quot;&lt;b&gt;&quot;}', 'an object shows as its JSON text');
   assert.equal(page.run(`esc("a&b<c>d\\"e'f মাছ \`g\` =h")`), 'a&amp;b&lt;c&gt;d&quot;e&#39;f মাছ `g` =h');
   assert.equal(page.run('esc("&amp;")'), '&amp;amp;');
 });
