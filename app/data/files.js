@@ -77,8 +77,8 @@ function salesCSV(sales) {
   return '\uFEFF' + rows.map((row) => row.map(csvCell).join(',')).join('\n');
 }
 
-function exportCSV() {
-  download(salesCSV(records('sales')), 'text/csv', 'pondrix-sales.csv');
+function exportCSV(sales = records('sales')) {
+  download(salesCSV(sales), 'text/csv', 'pondrix-sales.csv');
 }
 
 // A file is a backup when it is an object with a ponds list and every entry of every

@@ -6,7 +6,7 @@ const CUSTOMER_TYPES = ['পাইকার', 'খুচরা', 'হোটে�
 function renderCustomers(el) {
   setActions(addButton('customerForm', '+ ক্রেতা যোগ'));
   el.innerHTML = table(records('customers'), [
-    ['নাম', (c) => esc(c.name), 'strong'],
+    ['নাম', (c) => `<button type="button" class="namelink" data-form="printLedger" data-id="${esc(c.id)}">${esc(c.name)}</button>`, 'strong'],
     ['ফোন', (c) => esc(c.phone), 'mono teal'],
     ['ধরণ', (c) => esc(c.type)],
     ['মোট কেনা', (c) => money(c.totalBuy)],

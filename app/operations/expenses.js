@@ -4,9 +4,9 @@
 const EXPENSE_CATEGORIES = ['খাদ্য', 'পোনা ক্রয়', 'ঔষধ/চুন', 'লেবার', 'বিদ্যুৎ/ডিজেল', 'পুকুর লিজ', 'অন্যান্য'];
 
 // [[category, total], ...] grouped by the exact category text.
-function expenseTotals() {
+function expenseTotals(expenses = records('expenses')) {
   const totals = new Map();
-  for (const e of records('expenses')) totals.set(e.category, (totals.get(e.category) || 0) + num(e.amount));
+  for (const e of expenses) totals.set(e.category, (totals.get(e.category) || 0) + num(e.amount));
   return [...totals];
 }
 

@@ -1,5 +1,7 @@
-/* The whole farm on one screen, over every record with no period or filter.
-   "Collected" is what was paid at the sales; later collections lower the dues instead. */
+/* The whole farm on one screen. Figures that flow (sales, collected at sale, expenses,
+   feeding) follow the chosen period; dues and stock are running figures and always show
+   what is there now. "Collected" is what was paid at the sales; later collections lower
+   the dues instead. */
 
 function reportLine(label, value, color) {
   const style = color ? ` style="color:${color}"` : '';
@@ -10,16 +12,82 @@ function reportBox(heading, lines) {
   return `<div class="card reportbox"><h3>${heading}</h3>${lines.join('')}</div>`;
 }
 
+// The period of the flowing figures, chosen in the page head. It lasts while the page
+// is open, across redraws; every start shows all time.
+const PERIODS = [
+  ['all', 'সব সময়'], ['thisMonth', 'এই মাস'], ['lastMonth', 'গত মাস'], ['thisYear', 'এই বছর'], ['lastYear', 'গত বছর'],
+];
+let reportPeriod = 'all';
+const PERIOD_LABEL = 'সময়: ';
+
+// Local calendar days: the farm's PC keeps Bangladesh time, so a month or a year turns
+// at local midnight. Null is all time.
+function periodRange(period, now = new Date()) {
+  const [y, m] = [now.getFullYear(), now.getMonth()];
+  const days = {
+    thisMonth: [new Date(y, m, 1), new Date(y, m + 1, 0)],
+    lastMonth: [new Date(y, m - 1, 1), new Date(y, m, 0)],
+    thisYear: [new Date(y, 0, 1), new Date(y, 11, 31)],
+    lastYear: [new Date(y - 1, 0, 1), new Date(y - 1, 11, 31)],
+  }[period];
+  return days ? days.map(localDay) : null;
+}
+
+function localDay(date) {
+  const two = (n) => String(n).padStart(2, '0');
+  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}`;
+}
+
+// Records dated inside the range; a date that is not a date belongs to no period.
+function inPeriod(list, range) {
+  if (!range) return list;
+  const [from, to] = range;
+  return list.filter((r) => typeof r.date === 'string' && ISO_DAY.test(r.date) && r.date >= from && r.date <= to);
+}
+
+function periodLine(range) {
+  return range ? `<div class="period-line muted">${PERIOD_LABEL}${fmtDate(range[0])} – ${fmtDate(range[1])}</div>` : '';
+}
+
+function periodSelect() {
+  const options = PERIODS.map(([id, label]) =>
+    `<option value="${id}"${id === reportPeriod ? ' selected' : ''}>${label}</option>`).join('');
+  return `<select id="reportPeriod" class="period-select" aria-label="${PERIOD_LABEL.slice(0, -2)}">${options}</select>`;
+}
+
+// Kilograms fed and feeding cost per pond, in list order; feedings that name no pond
+// of now are summed under "other" when there are any.
+function feedByPond(feedings) {
+  const totals = new Map();
+  for (const f of feedings) {
+    const t = totals.get(f.pond) || { kg: 0, cost: 0 };
+    t.kg += num(f.kg);
+    t.cost += num(f.cost);
+    totals.set(f.pond, t);
+  }
+  const line = (name, t = { kg: 0, cost: 0 }) => reportLine(name, `${kg(t.kg)} • ${money(t.cost)}`);
+  const ponds = records('ponds');
+  const lines = ponds.map((p) => line(esc(p.name), totals.get(p.name)));
+  const names = new Set(ponds.map((p) => p.name));
+  const others = [...totals].filter(([name]) => !names.has(name));
+  if (others.length) {
+    lines.push(line('অন্যান্য', { kg: sum(others, ([, t]) => t.kg), cost: sum(others, ([, t]) => t.cost) }));
+  }
+  return `<div class="card feed-by-pond" style="margin-top:10px"><h3>পুকুর অনুযায়ী খাদ্য</h3>${lines.join('') || '<div class="empty">—</div>'}</div>`;
+}
+
 function renderReports(el) {
-  const sales = sum(records('sales'), (s) => s.total);
-  const expenses = sum(records('expenses'), (e) => e.amount);
+  const range = periodRange(reportPeriod);
+  const [saleList, expenseList, feedingList] = ['sales', 'expenses', 'feeding'].map((key) => inPeriod(records(key), range));
+  const sales = sum(saleList, (s) => s.total);
+  const expenses = sum(expenseList, (e) => e.amount);
   const bySpecies = records('fish').map((f) =>
-    reportLine(esc(f.name), money(sum(records('sales').filter((s) => s.fish === f.name), (s) => s.total))));
-  const byCategory = expenseTotals().map(([category, total]) => reportLine(esc(category), money(total)));
-  el.innerHTML = `<div class="grid g3">
+    reportLine(esc(f.name), money(sum(saleList.filter((s) => s.fish === f.name), (s) => s.total))));
+  const byCategory = expenseTotals(expenseList).map(([category, total]) => reportLine(esc(category), money(total)));
+  el.innerHTML = periodLine(range) + `<div class="grid g3">
       ${reportBox('বিক্রয় সারাংশ', [
         reportLine('মোট বিক্রয়', money(sales)),
-        reportLine('আদায়', money(sum(records('sales'), (s) => s.paid))),
+        reportLine('আদায়', money(sum(saleList, (s) => s.paid))),
         reportLine('বাকি', money(sum(records('customers'), (c) => c.due))),
       ])}
       ${reportBox('লাভ-ক্ষতি', [
@@ -30,15 +98,16 @@ function renderReports(el) {
       ${reportBox('স্টক সামারি', [
         reportLine('মাছ', kg(sum(records('fish'), (f) => f.kg))),
         reportLine('পোনা', pcs(sum(records('fry'), (f) => f.qty))),
-        reportLine('খাদ্য প্রয়োগ খরচ', money(sum(records('feeding'), (f) => f.cost))),
+        reportLine('খাদ্য প্রয়োগ খরচ', money(sum(feedingList, (f) => f.cost))),
       ])}
     </div>
     <div class="grid g2" style="margin-top:10px">
       <div class="card"><h3>মাছ অনুযায়ী বিক্রয়</h3>${bySpecies.join('')}</div>
       <div class="card"><h3>খরচ বিশ্লেষণ</h3>${byCategory.join('')}</div>
-    </div>`;
-  setActions('<button type="button" class="primary" id="printReport">পিডিএফ/প্রিন্ট</button>' +
+    </div>` + feedByPond(feedingList) + monthChart();
+  setActions(periodSelect() + '<button type="button" class="primary" id="printReport">পিডিএফ/প্রিন্ট</button>' +
     '<button type="button" class="secondary" id="exportSales">CSV এক্সপোর্ট</button>');
   byId('printReport').onclick = () => window.print();
-  byId('exportSales').onclick = () => exportCSV();
+  byId('exportSales').onclick = () => exportCSV(inPeriod(records('sales'), periodRange(reportPeriod)));
+  byId('reportPeriod').onchange = (event) => { reportPeriod = event.target.value; renderPage(); };
 }

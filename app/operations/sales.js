@@ -70,25 +70,35 @@ function saleForm() {
 }
 
 function invoiceDocument(sale) {
-  const s = state.settings;
   const rows = [
     ['ক্রেতা', esc(sale.customer)], ['তারিখ', fmtDate(sale.date)], ['মাছ', esc(sale.fish)],
     ['পরিমাণ', kg(sale.qty)], ['দর', money(sale.rate)], ['মোট', money(sale.total)],
     ['পরিশোধ', money(sale.paid)], ['বাকি', money(sale.due)],
   ].map(([head, value]) => `<tr><th>${head}</th><td>${value}</td></tr>`).join('');
+  return printableDocument(esc(sale.invoice),
+    `<h3>বিক্রয় চালান ${esc(sale.invoice)}</h3><table>${rows}</table>`);
+}
+
+// A document of its own, printed from a new window: the farm's header from the settings
+// of now, the body, and a script that prints it once it has loaded.
+function printableDocument(title, body, style = '') {
+  const s = state.settings;
   return '<!DOCTYPE html><html><head><meta charset="utf-8">' +
-    `<title>${esc(sale.invoice)}</title>` +
-    '<style>body{font-family:Arial,sans-serif;padding:30px}table{width:100%;border-collapse:collapse}td,th{border:1px solid #ccc;padding:8px}</style>' +
+    `<title>${title}</title>` +
+    '<style>body{font-family:Arial,sans-serif;padding:30px}table{width:100%;border-collapse:collapse}td,th{border:1px solid #ccc;padding:8px}' + style + '</style>' +
     `</head><body><h2>${esc(s.farmName)}</h2><p>${esc(s.address)}<br>${esc(s.phone)}</p><hr>` +
-    `<h3>বিক্রয় চালান ${esc(sale.invoice)}</h3><table>${rows}</table>` +
-    '<script>window.onload=function(){window.print()}<\/script></body></html>';
+    body + '<script>window.onload=function(){window.print()}<\/script></body></html>';
+}
+
+function openPrintable(html) {
+  const win = window.open('', '_blank', 'width=700,height=700');
+  if (!win) return;
+  win.document.write(html);
+  win.document.close();
 }
 
 function printInvoice(id) {
   const sale = records('sales').find((s) => s.id === id);
   if (!sale) return;
-  const win = window.open('', '_blank', 'width=700,height=700');
-  if (!win) return;
-  win.document.write(invoiceDocument(sale));
-  win.document.close();
+  openPrintable(invoiceDocument(sale));
 }

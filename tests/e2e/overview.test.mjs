@@ -85,7 +85,7 @@ test('expense book: category cards by first occurrence, unknown category, requir
 test('reports: summaries, species by exact name, collection and rename', () => withPage(async (b, p) => {
   await start(b, urls.file);
   await p.click('#quickReports');
-  const lines = () => p.locator('.reportline').allInnerTexts();
+  const lines = () => p.locator('.grid .reportline').allInnerTexts();
   assert.deepEqual(await lines(), [
     'মোট বিক্রয়\n৬৪,৬০০ ৳', 'আদায়\n৪৩,৬০০ ৳', 'বাকি\n৬৬,০০০ ৳',
     'বিক্রয়\n৬৪,৬০০ ৳', 'খরচ\n৩৭,২০০ ৳', 'নিট\n২৭,৪০০ ৳',
