@@ -21,6 +21,7 @@ export const SCRIPTS = [
   'data/files.js',
   'frame/frame.js',
   'frame/dialog.js',
+  'frame/keyboard.js',
   'operations/register.js',
   'operations/ponds.js',
   'operations/fish.js',

@@ -10,9 +10,11 @@ function errorText(error) {
 }
 
 function modal(title, fieldsHtml, onSave) {
+  rememberOpener();
   byId('modalTitle').textContent = title;
   byId('modalBody').innerHTML = `<div class="formgrid">${fieldsHtml}</div>`;
   byId('modal').classList.remove('hidden');
+  focusFirstInput();
   // The browser's own checks run before this, so empty required inputs never reach the handler.
   byId('modalForm').onsubmit = async (event) => {
     event.preventDefault();
@@ -30,17 +32,25 @@ function modal(title, fieldsHtml, onSave) {
 async function saveAndRedraw(change, notice) {
   await changeFarm(change);
   renderPage();
+  returnFocus();
   toast(notice);
 }
 
 function closeModal() {
   byId('modal').classList.add('hidden');
+  returnFocus();
+}
+
+// The dialog holds one form at a time, so its field names make unique ids; they tie
+// each label to its control for assistive technology.
+function fieldId(name) {
+  return 'field-' + name;
 }
 
 function field(label, name, value = '', type = 'text', extra = '') {
   const step = type === 'number' ? ' step="any"' : '';
-  return `<div class="field ${extra}"><label>${label}</label>` +
-    `<input name="${name}" type="${type}" value="${esc(value)}"${step} required></div>`;
+  return `<div class="field ${extra}"><label for="${fieldId(name)}">${label}</label>` +
+    `<input id="${fieldId(name)}" name="${name}" type="${type}" value="${esc(value)}"${step} required></div>`;
 }
 
 // Options carry no value attribute: the browser submits the option's text.
@@ -48,7 +58,8 @@ function selectField(label, name, options, value = '', extra = '') {
   const chosen = textOf(value);
   const items = options.map((option) =>
     `<option${textOf(option) === chosen ? ' selected' : ''}>${esc(option)}</option>`).join('');
-  return `<div class="field ${extra}"><label>${label}</label><select name="${name}">${items}</select></div>`;
+  return `<div class="field ${extra}"><label for="${fieldId(name)}">${label}</label>` +
+    `<select id="${fieldId(name)}" name="${name}">${items}</select></div>`;
 }
 
 function upsert(list, record) {
@@ -71,6 +82,9 @@ function toast(message, isError = false) {
   const notice = byId('toast');
   notice.textContent = message;
   notice.className = isError ? 'toast err' : 'toast';
+  // Errors interrupt a screen reader; confirmations wait their turn.
+  notice.setAttribute('role', isError ? 'alert' : 'status');
+  notice.setAttribute('aria-live', isError ? 'assertive' : 'polite');
   clearTimeout(toastTimer);
   toastTimer = setTimeout(() => notice.classList.add('hidden'), NOTICE_MS);
 }

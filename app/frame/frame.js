@@ -51,7 +51,7 @@ function pageLabel(id) {
 
 function renderNav() {
   const buttons = MENUS.map((m) =>
-    `<button type="button" class="navbtn${m.id === current ? ' active' : ''}" data-page="${m.id}">` +
+    `<button type="button" class="navbtn${m.id === current ? ' active' : ''}"${m.id === current ? ' aria-current="page"' : ''} data-page="${m.id}">` +
     `<span>${m.icon}</span><span>${lang === 'bn' ? m.label : EN[m.id]}</span></button>`).join('');
   const sidebar = byId('sidebar');
   sidebar.innerHTML = buttons + '<div class="side-note"><b>🔒 Local Data Only</b></div>';

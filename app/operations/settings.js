@@ -3,7 +3,8 @@
 
 function settingsInput(label, key, type, full) {
   const value = esc(state.settings[key]);
-  return `<div class="field${full ? ' full' : ''}"><label>${label}</label><input name="${key}" type="${type}" value="${value}"></div>`;
+  return `<div class="field${full ? ' full' : ''}"><label for="setting-${key}">${label}</label>` +
+    `<input id="setting-${key}" name="${key}" type="${type}" value="${value}"></div>`;
 }
 
 function renderSettings(el) {
