@@ -20,6 +20,7 @@ export const SCRIPTS = [
   'data/sync.js',
   'data/files.js',
   'frame/frame.js',
+  'frame/table.js',
   'frame/dialog.js',
   'frame/keyboard.js',
   'operations/register.js',

@@ -1,10 +1,13 @@
 // Benchmark: the page with the demo farm and with a farm of ten years, in Debian's
 // Chromium from a file address with a fresh profile. Prints medians; never fails.
-// Usage: node scripts/bench.mjs [runs]
+// Usage: node scripts/bench.mjs [runs]   (BENCH_PAGE=path/to/app.html measures another build)
 import { cpus } from 'node:os';
+import { pathToFileURL } from 'node:url';
 import { openBrowser, FILE_URL } from '../tests/e2e/browser.mjs';
 
 const RUNS = Number(process.argv[2] || 3);
+// Another build of the page, to measure before and after in one run of the same tool.
+const PAGE_URL = process.env.BENCH_PAGE ? pathToFileURL(process.env.BENCH_PAGE).href : FILE_URL;
 const PAGES = ['dashboard', 'ponds', 'fish', 'fry', 'feed', 'feeding', 'medicine', 'sales', 'customers', 'expenses', 'reports', 'settings'];
 
 // Deterministic pseudo-random numbers (mulberry32), so every run builds the same farm.
@@ -62,32 +65,63 @@ export function tenYearFarm() {
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 
-// Everything measured inside the page, so Playwright's own round trips do not count.
+// Everything is measured inside the page, so Playwright's own round trips do not count.
+// The page of an older build (BENCH_PAGE) is measured the same way: where it has no
+// fill, a page holds every row as soon as it is drawn.
 async function measurePage(page) {
   return page.evaluate(async (pages) => {
     const layout = () => document.body.offsetHeight;
     const time = async (fn) => { const t = performance.now(); await fn(); layout(); return performance.now() - t; };
-    const out = { pages: {}, floors: {} };
+    const painted = () => new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
+    const allRows = () => (typeof whenFilled === 'function' ? whenFilled() : Promise.resolve());
+    // The longest task while a page fills: what input may have to wait for.
+    let longest = 0;
+    new PerformanceObserver((list) => { for (const e of list.getEntries()) longest = Math.max(longest, e.duration); })
+      .observe({ type: 'longtask' });
+    const out = { first: {}, full: {}, longest: {}, floors: {} };
     for (const id of pages) {
-      openPage(id);
-      out.pages[id] = await time(() => renderPage());
-      if (id === 'sales' || id === 'feeding') {
-        const html = byId('content').innerHTML;
-        byId('content').innerHTML = '';
-        layout();
-        out.floors[id] = await time(() => { byId('content').innerHTML = html; });
-      }
+      openPage('settings');
+      await painted();
+      const button = document.querySelector(`[data-page="${id}"]`);
+      const t = performance.now();
+      longest = 0;
+      button.click();
+      await painted();
+      out.first[id] = performance.now() - t;
+      if (id !== 'sales' && id !== 'feeding') continue;
+      await allRows();
+      layout();
+      out.full[id] = performance.now() - t;
+      await new Promise((ok) => setTimeout(ok, 50));
+      out.longest[id] = longest;
+      const html = byId('content').innerHTML;
+      byId('content').innerHTML = '';
+      layout();
+      out.floors[id] = await time(() => { byId('content').innerHTML = html; });
     }
     out.floors.stringify = await time(() => JSON.stringify(state));
     out.floors.put = await time(() => writeRecord(openDB, DB_STORE, DB_RECORD, state));
-    // A sale and a feeding through their dialogs, submit to the confirmation, on their own pages.
+    // What the mirror truly costs: a farm over the quota cannot have one.
+    out.floors.mirror = 0;
+    try { out.floors.mirror = await time(() => localStorage.setItem(DB_KEY, JSON.stringify(state))); } catch { /* over quota */ }
+    const text = backupText(state);
+    const file = new Blob([text], { type: 'application/json' });
+    out.floors.read = await time(() => file.text());
+    out.floors.parse = await time(() => JSON.parse(text));
+    openPage('dashboard');
+    out.floors.redraw = await time(() => renderPage());
+    // A sale and a feeding through their dialogs, submit to the confirmation, from their
+    // own pages and from the dashboard.
     const shown = () => new Promise((ok) => {
       const t = byId('toast');
       const seen = () => !t.classList.contains('hidden') && t.textContent === 'সংরক্ষণ হয়েছে';
       new MutationObserver((_, o) => { if (seen()) { o.disconnect(); ok(); } }).observe(t, { attributes: true, childList: true });
     });
+    // Opened once the page is whole, as by a person, who takes longer to fill a dialog.
     const submit = async (page, open, qty) => {
       openPage(page);
+      await allRows();
+      await painted();
       byId('toast').className = 'toast hidden';
       open();
       byId('modalForm').querySelector('[name=kg], [name=qty]').value = qty;
@@ -95,26 +129,43 @@ async function measurePage(page) {
       if (worker) worker.value = 'বেঞ্চ';
       return time(async () => { const done = shown(); byId('modalForm').requestSubmit(); await done; });
     };
-    out.sale = await submit('sales', saleForm, '1');
-    out.feeding = await submit('feeding', feedingForm, '1');
+    out.saleOwn = await submit('sales', saleForm, '1');
+    out.feedingOwn = await submit('feeding', feedingForm, '1');
+    out.saleDash = await submit('dashboard', saleForm, '1');
+    out.feedingDash = await submit('dashboard', feedingForm, '1');
+    await allRows();
+    if (globalThis.gc) gc();
     out.heap = performance.memory ? performance.memory.usedJSHeapSize : 0;
     out.json = JSON.stringify(state).length;
     return out;
   }, PAGES);
 }
 
+// The restore timed inside the page, from the file chosen to the notice.
+async function restoreInPage(p, farmJson) {
+  await p.evaluate(() => {
+    window.benchRestore = new Promise((ok) => {
+      let began = 0;
+      byId('restoreInput').addEventListener('change', () => { began = performance.now(); }, { capture: true, once: true });
+      const t = byId('toast');
+      new MutationObserver((_, o) => {
+        if (t.textContent === 'রিস্টোর সম্পন্ন' && !t.classList.contains('hidden')) { o.disconnect(); ok(performance.now() - began); }
+      }).observe(t, { attributes: true, childList: true });
+    });
+  });
+  await p.setInputFiles('#restoreInput', { name: 'farm.json', mimeType: 'application/json', buffer: Buffer.from(farmJson) });
+  return p.evaluate(() => window.benchRestore);
+}
+
 async function runOnce(farmJson) {
-  const b = await openBrowser({ args: ['--enable-precise-memory-info'] });
+  const b = await openBrowser({ args: ['--enable-precise-memory-info', '--js-flags=--expose-gc'] });
   try {
     const p = b.page;
-    await p.goto(FILE_URL);
+    await p.goto(PAGE_URL);
     await p.waitForSelector('#sidebar .navbtn');
     let restore = 0;
     if (farmJson) {
-      const t = Date.now();
-      await p.setInputFiles('#restoreInput', { name: 'farm.json', mimeType: 'application/json', buffer: Buffer.from(farmJson) });
-      await p.waitForFunction(() => byId('toast').textContent === 'রিস্টোর সম্পন্ন', null, { timeout: 120000 });
-      restore = Date.now() - t;
+      restore = await restoreInPage(p, farmJson);
       await p.reload();
       await p.waitForSelector('#sidebar .navbtn');
     }
@@ -125,23 +176,28 @@ async function runOnce(farmJson) {
   }
 }
 
+const longest = (ms) => (ms ? `; longest task ${ms.toFixed(0)} ms` : '; no task over 50 ms');
+const ratio = (value, floor) => `${(value / floor).toFixed(2)} × ${floor.toFixed(1)} ms`;
+
 async function bench(name, farmJson) {
   const runs = [];
   for (let i = 0; i < RUNS; i++) runs.push(await runOnce(farmJson));
   const m = (pick) => median(runs.map(pick));
-  const put = m((r) => r.floors.put), stringify = m((r) => r.floors.stringify);
+  const save = m((r) => r.floors.put + r.floors.mirror);
+  const restoreFloor = m((r) => r.floors.read + r.floors.parse + r.floors.put + r.floors.mirror + r.floors.redraw);
   const rows = [
     ['start-up to dashboard drawn', m((r) => r.startup)],
-    ...(farmJson ? [['restore of the backup file', m((r) => r.restore)]] : []),
-    ...PAGES.map((id) => {
-      const v = m((r) => r.pages[id]);
-      const floor = runs[0].floors[id] !== undefined ? m((r) => r.floors[id]) : undefined;
-      return [`renderPage ${id}`, v, floor !== undefined ? `${(v / floor).toFixed(2)} × innerHTML floor ${floor.toFixed(1)} ms` : ''];
-    }),
-    ['sale saved end to end', m((r) => r.sale), `${(m((r) => r.sale) / (put + stringify)).toFixed(2)} × floor (put + stringify) ${(put + stringify).toFixed(1)} ms`],
-    ['feeding saved end to end', m((r) => r.feeding), `${(m((r) => r.feeding) / (put + stringify)).toFixed(2)} × floor`],
-    ['floor: IndexedDB put of the state', put],
-    ['floor: JSON.stringify of the state', stringify],
+    ...(farmJson ? [['restore, file chosen to notice', m((r) => r.restore), `${ratio(m((r) => r.restore), restoreFloor)} (read + parse + put + mirror + redraw)`]] : []),
+    ...PAGES.map((id) => [`click to first screen: ${id}`, m((r) => r.first[id])]),
+    ...['feeding', 'sales'].map((id) => [`click to every row: ${id}`, m((r) => r.full[id]),
+      `${ratio(m((r) => r.full[id]), m((r) => r.floors[id]))} (one innerHTML)${longest(m((r) => r.longest[id]))}`]),
+    ['sale saved on its page', m((r) => r.saleOwn), `${ratio(m((r) => r.saleOwn), save)} (put + mirror)`],
+    ['feeding saved on its page', m((r) => r.feedingOwn), ratio(m((r) => r.feedingOwn), save)],
+    ['sale saved on the dashboard', m((r) => r.saleDash), ratio(m((r) => r.saleDash), save)],
+    ['feeding saved on the dashboard', m((r) => r.feedingDash), ratio(m((r) => r.feedingDash), save)],
+    ['floor: IndexedDB put of the state', m((r) => r.floors.put)],
+    ['floor: mirror write (0 when over the quota)', m((r) => r.floors.mirror)],
+    ['floor: JSON.stringify of the state', m((r) => r.floors.stringify)],
   ];
   console.log(`\n${name} — medians of ${RUNS} runs`);
   console.log('| measure | ms | note |\n|---|---:|---|');
@@ -151,7 +207,7 @@ async function bench(name, farmJson) {
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
-  console.log(`Machine: ${cpus().length} × ${cpus()[0].model}; Chromium from /usr/bin/chromium`);
+  console.log(`Machine: ${cpus().length} × ${cpus()[0].model}; Chromium from /usr/bin/chromium; page ${PAGE_URL}`);
   await bench('Demo farm', null);
   const farm = tenYearFarm();
   console.log(`\nTen-year farm: ${farm.feeding.length} feedings, ${farm.sales.length} sales, ${farm.expenses.length} expenses, ${farm.payments.length} payments`);

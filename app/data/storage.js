@@ -77,11 +77,49 @@ async function webLoad() {
 async function webSave(data) {
   let inDatabase = false;
   try { await writeRecord(openDB, DB_STORE, DB_RECORD, data); inDatabase = true; } catch { /* the mirror may still hold it */ }
+  if (inDatabase && mirrorKnownTooBig(data)) return;
   try {
     localStorage.setItem(DB_KEY, JSON.stringify(data));
+    rememberMirrorTooBig(null);
   } catch (error) {
+    if (error && error.name === 'QuotaExceededError') rememberMirrorTooBig({ farm: data, records: recordCount(data) });
     if (!inDatabase) throw error;
   }
+}
+
+// Writing a mirror that cannot fit costs a JSON text of the whole farm on every save
+// and fails. Once one has failed for its size, the mirror waits until the farm could
+// fit again: fewer records (a deletion), or another farm (a restore, a demo reset, a
+// farm saved by another window).
+// The record count is kept beside the farm under a key of its own, so that a new
+// start does not pay for learning it again.
+const MIRROR_TOO_BIG_KEY = 'orvanta_pondrix_mirror_too_big';
+let mirrorTooBig = null;
+
+function rememberMirrorTooBig(mark) {
+  if (mirrorTooBig === null && mark === null) return;
+  mirrorTooBig = mark;
+  try {
+    if (mark) localStorage.setItem(MIRROR_TOO_BIG_KEY, String(mark.records));
+    else localStorage.removeItem(MIRROR_TOO_BIG_KEY);
+  } catch { /* learnt again at the next start */ }
+}
+
+// At start-up, for the farm just loaded.
+function recallMirrorTooBig(farm) {
+  let records = 0;
+  try { records = num(localStorage.getItem(MIRROR_TOO_BIG_KEY)); } catch { /* none */ }
+  mirrorTooBig = records ? { farm, records } : null;
+}
+
+function mirrorKnownTooBig(data) {
+  return mirrorTooBig !== null && mirrorTooBig.farm === data && recordCount(data) >= mirrorTooBig.records;
+}
+
+function recordCount(data) {
+  let count = 0;
+  for (const key of LISTS) count += Array.isArray(data[key]) ? data[key].length : 0;
+  return count;
 }
 
 function storageRead() {

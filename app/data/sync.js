@@ -50,6 +50,7 @@ async function catchUp() {
   state = saved;
   adoptRev(rev, true);
   normalize();
+  recallMirrorTooBig(state);
   applySettings();
   renderPage();
 }

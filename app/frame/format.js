@@ -9,6 +9,8 @@ const NUMBER_FORMAT = new Intl.NumberFormat(LOCALE);
 const DATE_FORMAT = new Intl.DateTimeFormat(LOCALE, { day: '2-digit', month: 'short', year: 'numeric' });
 const ISO_DAY = /^\d{4}-\d{2}-\d{2}$/;
 const DATE_TEXTS = new Map();
+const NUMBER_TEXTS = new Map();
+const NUMBER_TEXTS_MAX = 20000;
 const MARKUP_CHARS = /[&<>"']/;
 const MARKUP_CHARS_ALL = /[&<>"']/g;
 const ESCAPES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' };
@@ -34,8 +36,16 @@ function textOf(value) {
   try { return JSON.stringify(value); } catch { return ''; }
 }
 
+// A long log repeats the same few hundred amounts: each is formatted once (as dates
+// are below). The cache is emptied when it grows large, so odd data cannot swell it.
 function localeNumber(value) {
-  return NUMBER_FORMAT.format(num(value));
+  const n = num(value);
+  let text = NUMBER_TEXTS.get(n);
+  if (text === undefined) {
+    if (NUMBER_TEXTS.size >= NUMBER_TEXTS_MAX) NUMBER_TEXTS.clear();
+    NUMBER_TEXTS.set(n, (text = NUMBER_FORMAT.format(n)));
+  }
+  return text;
 }
 
 function money(value) { return localeNumber(value) + ' ৳'; }

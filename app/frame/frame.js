@@ -74,8 +74,16 @@ function renderPage() {
   setActions('');
   const renderer = globalThis[RENDERERS[current]];
   if (typeof renderer !== 'function') return;
+  cancelFills();
   renderer(byId('content'));
   alignTableBlocks(byId('content'));
+  startFills(byId('content'));
+}
+
+// What prints is the whole page: a long list still filling is completed first.
+function printPage() {
+  completeFills();
+  window.print();
 }
 
 function setActions(html) {

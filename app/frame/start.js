@@ -18,6 +18,7 @@ async function init() {
     if (stored) state = saved;
     normalize();
     adoptRev(rev, stored);
+    recallMirrorTooBig(state);
     started = true;
     storageMode = storageModeLabel();
     applySettings();
@@ -49,7 +50,7 @@ function bindFrame() {
   byId('quickSale').onclick = whenStarted(() => openDialog('saleForm'));
   byId('quickFeeding').onclick = whenStarted(() => openDialog('feedingForm'));
   byId('quickReports').onclick = whenStarted(() => openPage('reports'));
-  byId('quickPrint').onclick = whenStarted(() => window.print());
+  byId('quickPrint').onclick = whenStarted(printPage);
   byId('modalClose').onclick = closeModal;
   byId('modalCancel').onclick = closeModal;
 }

@@ -107,7 +107,7 @@ function renderReports(el) {
     </div>` + feedByPond(feedingList) + monthChart();
   setActions(periodSelect() + '<button type="button" class="primary" id="printReport">পিডিএফ/প্রিন্ট</button>' +
     '<button type="button" class="secondary" id="exportSales">CSV এক্সপোর্ট</button>');
-  byId('printReport').onclick = () => window.print();
+  byId('printReport').onclick = printPage;
   byId('exportSales').onclick = () => exportCSV(inPeriod(records('sales'), periodRange(reportPeriod)));
   byId('reportPeriod').onchange = (event) => { reportPeriod = event.target.value; renderPage(); };
 }

@@ -119,3 +119,21 @@ export async function withPage(body, options) {
 
 // The text of the notice once it shows.
 export const toastText = (page) => page.locator('#toast:not(.hidden)').innerText();
+
+// A long list must read as one table: the last row's columns stand where the leading
+// table's do, at the far end and after a resize.
+export async function assertBlocksAligned(page) {
+  const lefts = () => page.evaluate(() => {
+    const at = (cells) => [...cells].map((c) => Math.round(c.getBoundingClientRect().left));
+    return [at(document.querySelector('#content table').rows[1].cells), at(document.querySelector('.rowblock:last-child tr').cells)];
+  });
+  await page.locator('.rowblock:last-child tr').last().scrollIntoViewIfNeeded();
+  let [lead, last] = await lefts();
+  assert.deepEqual(last, lead, 'columns line up');
+  const { width, height } = page.viewportSize();
+  await page.setViewportSize({ width: width - 180, height });
+  // The page hears of the resize at its next frame.
+  await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => ok())));
+  [lead, last] = await lefts();
+  assert.deepEqual(last, lead, 'columns line up after a resize');
+}

@@ -1,6 +1,6 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { openBrowser, pageAddresses, start, text } from './browser.mjs';
+import { openBrowser, pageAddresses, start, text, assertBlocksAligned } from './browser.mjs';
 import { serve } from '../../scripts/serve.mjs';
 import { DIST } from './browser.mjs';
 
@@ -149,19 +149,7 @@ test('a long list reads as one table: one header, aligned columns, every row fou
     assert.equal(await p.locator('#content thead').count(), 1);
     assert.equal(await p.locator('#content tbody tr').count(), 250);
     assert.equal(await p.locator('.rowblock').count(), 2);
-    const columns = () => p.evaluate(() => {
-      const lead = document.querySelector('#content table').rows[1].cells;
-      const last = document.querySelector('.rowblock:last-child tr').cells;
-      return [[...lead].map((c) => Math.round(c.getBoundingClientRect().left)), [...last].map((c) => Math.round(c.getBoundingClientRect().left))];
-    });
-    {
-      await p.locator('.rowblock:last-child tr').last().scrollIntoViewIfNeeded();
-      const [lead, last] = await columns();
-      assert.deepEqual(last, lead, 'columns line up');
-    }
-    await p.setViewportSize({ width: 1100, height: 720 });
-    const [lead, last] = await columns();
-    assert.deepEqual(last, lead, 'columns line up after a resize');
+    await assertBlocksAligned(p);
     await p.emulateMedia({ media: 'print' });
     assert.deepEqual(await p.evaluate(() => [...document.querySelectorAll('.rowblock')].map((r) => getComputedStyle(r).contentVisibility)), ['visible', 'visible']);
     assert.deepEqual(b.errors, []);

@@ -1,0 +1,165 @@
+/* Long tables. A list is drawn as one leading table (the header and the first block of
+   rows) and further blocks of rows, each its own table that the browser lays out only
+   when it comes into view (content-visibility: auto does not apply to table row
+   groups). alignTableBlocks gives every block the leading table's column widths, so
+   the whole reads as one table.
+
+   A list longer than one slice shows its first screen at once and fills in the rest in
+   slices, one task each, so the page answers input while a ten-year log is drawn. The
+   page is still drawn whole from `state` on every change: a newer redraw cancels a
+   fill under way. Once a fill is done every row is in the document, so the browser's
+   find sees them all; printing completes the fill first. */
+
+const ROWS_PER_BLOCK = 100;
+// Up to this many rows a table is drawn whole at once, as a short list always was.
+const ROWS_DRAWN_AT_ONCE = 1000;
+// The rows drawn at once when a long list is filled: more than a screen holds, and
+// enough for the leading table's columns to take the widths every block copies.
+const FIRST_SCREEN_ROWS = 50;
+// What one slice of a fill aims to take: under the 50 ms in which a person feels a
+// stall, and long enough that the frames drawn between slices cost little.
+const SLICE_MS = 30;
+
+let fillsToStart = [];
+let fills = [];
+let fillRun = 0;
+let fillWaiters = [];
+
+// columns: [header, (record) => cell markup, class of the cell or (record) => class].
+// Colour and weight go on the cell itself: a long list has tens of thousands of
+// rows, and every element fewer per row is parsed faster.
+function table(records, columns) {
+  const head = columns.map(([header]) => `<th>${header}</th>`).join('');
+  const rows = rowMaker(columns);
+  const leadTable = (count) => `<table><thead><tr>${head}</tr></thead><tbody>${rows(records, 0, count)}</tbody></table>`;
+  if (records.length <= ROWS_PER_BLOCK) return `<div class="tablewrap">${leadTable(ROWS_PER_BLOCK)}</div>`;
+  if (records.length <= ROWS_DRAWN_AT_ONCE) {
+    return `<div class="tablewrap blocked">${leadTable(ROWS_PER_BLOCK)}${blocks(rows, records, ROWS_PER_BLOCK, records.length)}</div>`;
+  }
+  fillsToStart.push({ rows, records, next: FIRST_SCREEN_ROWS });
+  return `<div class="tablewrap blocked" data-fill="${fillsToStart.length - 1}">${leadTable(FIRST_SCREEN_ROWS)}</div>`;
+}
+
+function rowMaker(columns) {
+  const open = columns.map(([, , cls]) => (typeof cls === 'string' ? `<td class="${cls}">` : cls ? null : '<td>'));
+  return (records, from, to) => {
+    let html = '';
+    for (let r = from; r < to && r < records.length; r++) {
+      const record = records[r];
+      html += '<tr>';
+      for (let i = 0; i < columns.length; i++) {
+        const [, cell, cls] = columns[i];
+        html += (open[i] ?? `<td class="${cls(record)}">`) + cell(record) + '</td>';
+      }
+      html += '</tr>';
+    }
+    return html;
+  };
+}
+
+function blocks(rows, records, from, to) {
+  let html = '';
+  for (let i = from; i < to; i += ROWS_PER_BLOCK) {
+    html += `<div class="rowblock"><table><tbody>${rows(records, i, Math.min(i + ROWS_PER_BLOCK, to))}</tbody></table></div>`;
+  }
+  return html;
+}
+
+// Called by renderPage before the renderer: whatever an older drawing left unfilled
+// is dropped with it.
+function cancelFills() {
+  fillRun++;
+  fillsToStart = [];
+  fills = [];
+}
+
+// Called by renderPage once the renderer's markup is in the document.
+function startFills(root) {
+  fills = fillsToStart.map((fill, n) => ({ ...fill, wrap: root.querySelector(`[data-fill="${n}"]`) }))
+    .filter((fill) => fill.wrap);
+  fillsToStart = [];
+  if (!fills.length) { fillsDone(); return; }
+  // The first slice waits for the first screen to be painted.
+  const run = fillRun;
+  requestAnimationFrame(() => nextSlice(run, 500));
+}
+
+// A fresh task for every slice: input and painting get their turn in between.
+const sliceChannel = new MessageChannel();
+let sliceTask = null;
+sliceChannel.port1.onmessage = () => {
+  // A message of a cancelled fill may still be queued: each message runs at most the
+  // one task that is due.
+  const task = sliceTask;
+  sliceTask = null;
+  task?.();
+};
+
+function nextSlice(run, size) {
+  sliceTask = () => fillSlice(run, size);
+  sliceChannel.port2.postMessage(0);
+}
+
+// Fills about SLICE_MS worth of rows, learning from the last slice how many that is.
+function fillSlice(run, size) {
+  if (run !== fillRun) return;
+  const began = performance.now();
+  const fill = fills[0];
+  const to = Math.min(fill.next + size, fill.records.length);
+  fill.wrap.insertAdjacentHTML('beforeend', blocks(fill.rows, fill.records, fill.next, to));
+  fill.next = to;
+  if (to >= fill.records.length) fills.shift();
+  if (!fills.length) { fillsDone(); return; }
+  // The next slice by the pace of this one, changing by half at the most: a slice
+  // slowed by garbage collection must not make the next one tiny, nor a quick one huge.
+  const took = Math.max(1, performance.now() - began);
+  const rows = Math.min(size * 1.5, Math.max(size / 2, (size * SLICE_MS) / took));
+  nextSlice(run, Math.max(ROWS_PER_BLOCK, Math.round(rows / ROWS_PER_BLOCK) * ROWS_PER_BLOCK));
+}
+
+// Draws at once whatever is still to fill: before printing, and for whoever needs
+// every row now.
+function completeFills() {
+  for (const fill of fills) {
+    fill.wrap.insertAdjacentHTML('beforeend', blocks(fill.rows, fill.records, fill.next, fill.records.length));
+  }
+  fills = [];
+  fillRun++;
+  fillsDone();
+}
+
+// Resolves once the page on screen holds every row (a redraw on the way only moves
+// that moment on).
+function whenFilled() {
+  return fills.length || fillsToStart.length ? new Promise((resolve) => fillWaiters.push(resolve)) : Promise.resolve();
+}
+
+function fillsDone() {
+  const waiters = fillWaiters;
+  fillWaiters = [];
+  for (const resolve of waiters) resolve();
+}
+
+// Measures the leading table's columns once and hands the widths to every block
+// through one style rule, so no block has to be laid out for it.
+function alignTableBlocks(root) {
+  const rules = [];
+  root.querySelectorAll('.blocked').forEach((wrap, n) => {
+    wrap.dataset.blocks = n;
+    const lead = wrap.querySelector('table');
+    const cells = lead.tBodies[0].rows[0]?.cells || lead.tHead.rows[0].cells;
+    const scope = `.blocked[data-blocks="${n}"] .rowblock`;
+    rules.push(`${scope} table{width:${lead.getBoundingClientRect().width}px}`);
+    [...cells].forEach((cell, i) => rules.push(`${scope} td:nth-child(${i + 1}){width:${cell.getBoundingClientRect().width}px}`));
+  });
+  let sheet = byId('blockWidths');
+  if (!sheet) {
+    sheet = document.createElement('style');
+    sheet.id = 'blockWidths';
+    document.head.appendChild(sheet);
+  }
+  sheet.textContent = rules.join('\n');
+}
+
+window.addEventListener('resize', () => alignTableBlocks(byId('content')));
+window.addEventListener('beforeprint', completeFills);
