@@ -75,9 +75,10 @@ function renderPage() {
   const renderer = globalThis[RENDERERS[current]];
   if (typeof renderer !== 'function') return;
   cancelFills();
-  renderer(byId('content'));
-  alignTableBlocks(byId('content'));
-  startFills(byId('content'));
+  const content = freshContent();
+  renderer(content);
+  alignTableBlocks(content);
+  startFills(content);
 }
 
 // What prints is the whole page: a long list still filling is completed first.

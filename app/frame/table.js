@@ -65,6 +65,23 @@ function blocks(rows, records, from, to) {
   return html;
 }
 
+// The content area to draw into. Taking apart a page of tens of thousands of rows
+// costs more than drawing the next first screen, so such a page is hidden and given
+// a fresh, empty content area, and is taken apart once that screen is painted.
+let contentIsLong = false;
+
+function freshContent() {
+  const old = byId('content');
+  if (!contentIsLong) return old;
+  contentIsLong = false;
+  const fresh = old.cloneNode(false);
+  old.removeAttribute('id');
+  old.style.display = 'none';
+  old.before(fresh);
+  requestAnimationFrame(() => setTimeout(() => old.remove(), 0));
+  return fresh;
+}
+
 // Called by renderPage before the renderer: whatever an older drawing left unfilled
 // is dropped with it.
 function cancelFills() {
@@ -79,6 +96,7 @@ function startFills(root) {
     .filter((fill) => fill.wrap);
   fillsToStart = [];
   if (!fills.length) { fillsDone(); return; }
+  contentIsLong = true;
   // The first slice waits for the first screen to be painted.
   const run = fillRun;
   requestAnimationFrame(() => nextSlice(run, 500));

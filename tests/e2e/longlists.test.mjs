@@ -46,6 +46,7 @@ test('a newer redraw cancels a fill under way', () => withPage(async (b, p) => {
   const all = await invoices(p);
   assert.equal(all.length, 3000);
   assert.ok(all.every((x) => x.startsWith('NEW-')));
+  assert.equal(await p.locator('.content').count(), 1, 'the page drawn over is gone');
   // Another page drawn in the middle of a fill: nothing of the fill lands there.
   await longSales(p, 8000);
   await p.click('[data-page="feeding"]');
