@@ -21,6 +21,7 @@ function modal(title, fieldsHtml, onSave) {
     const values = new FormData(event.target);
     try {
       await saveAndRedraw(async () => { await onSave(values); closeModal(); }, 'সংরক্ষণ হয়েছে');
+      returnFocus();
     } catch (error) {
       toast(errorText(error), true);
     }
@@ -32,7 +33,6 @@ function modal(title, fieldsHtml, onSave) {
 async function saveAndRedraw(change, notice) {
   await changeFarm(change);
   renderPage();
-  returnFocus();
   toast(notice);
 }
 
