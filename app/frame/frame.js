@@ -77,7 +77,6 @@ function renderPage() {
   cancelFills();
   const content = freshContent();
   renderer(content);
-  alignTableBlocks(content);
   startFills(content);
 }
 

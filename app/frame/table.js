@@ -90,16 +90,26 @@ function cancelFills() {
   fills = [];
 }
 
-// Called by renderPage once the renderer's markup is in the document.
+// Called by renderPage once the renderer's markup is in the document: aligns the
+// blocks and starts the fills.
 function startFills(root) {
   fills = fillsToStart.map((fill, n) => ({ ...fill, wrap: root.querySelector(`[data-fill="${n}"]`) }))
     .filter((fill) => fill.wrap);
   fillsToStart = [];
-  if (!fills.length) { fillsDone(); return; }
+  if (!fills.length) {
+    alignTableBlocks(root);
+    fillsDone();
+    return;
+  }
   contentIsLong = true;
-  // The first slice waits for the first screen to be painted.
+  // A long list is laid out and its columns measured once, in the frame that paints
+  // its first screen, not in the task that drew it; the first slice follows that paint.
   const run = fillRun;
-  requestAnimationFrame(() => nextSlice(run, 500));
+  requestAnimationFrame(() => {
+    if (run !== fillRun) return;
+    alignTableBlocks(root);
+    nextSlice(run, 500);
+  });
 }
 
 // A fresh task for every slice: input and painting get their turn in between.
