@@ -90,9 +90,8 @@ async function webSave(data) {
 // Writing a mirror that cannot fit costs a JSON text of the whole farm on every save
 // and fails. Once one has failed for its size, the mirror waits until the farm could
 // fit again: fewer records (a deletion), or another farm (a restore, a demo reset, a
-// farm saved by another window).
-// The record count is kept beside the farm under a key of its own, so that a new
-// start does not pay for learning it again.
+// farm saved by another window). The record count is kept beside the farm under a
+// key of its own, so that a new start does not pay for learning it again.
 const MIRROR_TOO_BIG_KEY = 'orvanta_pondrix_mirror_too_big';
 let mirrorTooBig = null;
 
