@@ -19,6 +19,8 @@ const FIRST_SCREEN_ROWS = 50;
 // What one slice of a fill aims to take: under the 50 ms in which a person feels a
 // stall, and long enough that the frames drawn between slices cost little.
 const SLICE_MS = 30;
+// About what a slice of that length holds on a slow PC; later slices learn their size.
+const FIRST_SLICE_ROWS = 1000;
 
 let fillsToStart = [];
 let fills = [];
@@ -108,7 +110,7 @@ function startFills(root) {
   requestAnimationFrame(() => {
     if (run !== fillRun) return;
     alignTableBlocks(root);
-    nextSlice(run, 500);
+    nextSlice(run, FIRST_SLICE_ROWS);
   });
 }
 
