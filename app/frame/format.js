@@ -79,6 +79,11 @@ function fmtDate(value) {
   return shown;
 }
 
+// A stored value that is a date text YYYY-MM-DD (periods and months group by it).
+function isDayText(value) {
+  return typeof value === 'string' && ISO_DAY.test(value);
+}
+
 function formatDay(text) {
   const day = new Date(text + 'T00:00:00');
   // The browser rolls an impossible day such as 2026-02-30 over into March;

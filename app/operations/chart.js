@@ -16,7 +16,7 @@ function lastTwelveMonths(now = new Date()) {
 function monthTotals(list, pick) {
   const totals = new Map();
   for (const r of list) {
-    if (typeof r.date !== 'string' || !ISO_DAY.test(r.date)) continue;
+    if (!isDayText(r.date)) continue;
     const key = r.date.slice(0, 7);
     totals.set(key, (totals.get(key) || 0) + num(pick(r)));
   }
@@ -35,14 +35,14 @@ function monthChart() {
   const expenses = monthTotals(records('expenses'), (e) => e.amount);
   const months = lastTwelveMonths().map((day) => {
     const key = localDay(day).slice(0, 7);
-    return { day, sale: sales.get(key) || 0, expense: expenses.get(key) || 0 };
+    return { day, key, sale: sales.get(key) || 0, expense: expenses.get(key) || 0 };
   });
   const top = Math.max(1, ...months.map((m) => Math.max(m.sale, m.expense)));
   const slot = CHART.width / months.length;
   const bars = months.map((m, i) => {
     const middle = i * slot + slot / 2;
     const name = MONTH_LONG.format(m.day);
-    return `<g class="month" data-month="${localDay(m.day).slice(0, 7)}">` +
+    return `<g class="month" data-month="${m.key}">` +
       chartBar(middle - CHART.bar - 1, m.sale, top, 'sale-bar', `${name} — বিক্রয়: ${money(m.sale)}`) +
       chartBar(middle + 1, m.expense, top, 'expense-bar', `${name} — খরচ: ${money(m.expense)}`) +
       `<text class="month-name" x="${middle}" y="${CHART.base + 16}">${MONTH_SHORT.format(m.day)}</text></g>`;

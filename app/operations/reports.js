@@ -42,7 +42,7 @@ function localDay(date) {
 function inPeriod(list, range) {
   if (!range) return list;
   const [from, to] = range;
-  return list.filter((r) => typeof r.date === 'string' && ISO_DAY.test(r.date) && r.date >= from && r.date <= to);
+  return list.filter((r) => isDayText(r.date) && r.date >= from && r.date <= to);
 }
 
 function periodLine(range) {
