@@ -6,6 +6,8 @@ import { pathToFileURL } from 'node:url';
 import { openBrowser, FILE_URL } from '../tests/e2e/browser.mjs';
 
 const RUNS = Number(process.argv[2] || 3);
+// Each run times the put and every kind of save this many times and keeps the median.
+const SAVES = 3;
 // Another build of the page, to measure before and after in one run of the same tool.
 const PAGE_URL = process.env.BENCH_PAGE ? pathToFileURL(process.env.BENCH_PAGE).href : FILE_URL;
 const PAGES = ['dashboard', 'ponds', 'fish', 'fry', 'feed', 'feeding', 'medicine', 'sales', 'customers', 'expenses', 'reports', 'settings'];
@@ -69,10 +71,18 @@ const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.
 // The page of an older build (BENCH_PAGE) is measured the same way: where it has no
 // fill, a page holds every row as soon as it is drawn.
 async function measurePage(page) {
-  return page.evaluate(async (pages) => {
+  return page.evaluate(async ([pages, SAVES]) => {
     const layout = () => document.body.offsetHeight;
     const time = async (fn) => { const t = performance.now(); await fn(); layout(); return performance.now() - t; };
     const painted = () => new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
+    // Every measure and every floor begins from a collected heap, so that a collection
+    // left over from the step before does not land in one of them by chance.
+    const settle = async () => { if (globalThis.gc) gc(); await painted(); };
+    const medianOf = async (times, fn) => {
+      const xs = [];
+      for (let i = 0; i < times; i++) { await settle(); xs.push(await fn()); }
+      return xs.sort((a, b) => a - b)[Math.floor(times / 2)];
+    };
     const allRows = () => (typeof whenFilled === 'function' ? whenFilled() : Promise.resolve());
     // The longest task while a page fills: what input may have to wait for.
     let longest = 0;
@@ -81,7 +91,7 @@ async function measurePage(page) {
     const out = { first: {}, full: {}, longest: {}, floors: {} };
     for (const id of pages) {
       openPage('settings');
-      await painted();
+      await settle();
       const button = document.querySelector(`[data-page="${id}"]`);
       const t = performance.now();
       longest = 0;
@@ -97,10 +107,11 @@ async function measurePage(page) {
       const html = byId('content').innerHTML;
       byId('content').innerHTML = '';
       layout();
+      await settle();
       out.floors[id] = await time(() => { byId('content').innerHTML = html; });
     }
     out.floors.stringify = await time(() => JSON.stringify(state));
-    out.floors.put = await time(() => writeRecord(openDB, DB_STORE, DB_RECORD, state));
+    out.floors.put = await medianOf(SAVES, () => time(() => writeRecord(openDB, DB_STORE, DB_RECORD, state)));
     // What the mirror truly costs: a farm over the quota cannot have one.
     out.floors.mirror = 0;
     try { out.floors.mirror = await time(() => localStorage.setItem(DB_KEY, JSON.stringify(state))); } catch { /* over quota */ }
@@ -118,17 +129,17 @@ async function measurePage(page) {
       new MutationObserver((_, o) => { if (seen()) { o.disconnect(); ok(); } }).observe(t, { attributes: true, childList: true });
     });
     // Opened once the page is whole, as by a person, who takes longer to fill a dialog.
-    const submit = async (page, open, qty) => {
+    const submit = (page, open, qty) => medianOf(SAVES, async () => {
       openPage(page);
       await allRows();
-      await painted();
+      await settle();
       byId('toast').className = 'toast hidden';
       open();
       byId('modalForm').querySelector('[name=kg], [name=qty]').value = qty;
       const worker = byId('modalForm').querySelector('[name=worker]');
       if (worker) worker.value = 'বেঞ্চ';
       return time(async () => { const done = shown(); byId('modalForm').requestSubmit(); await done; });
-    };
+    });
     out.saleOwn = await submit('sales', saleForm, '1');
     out.feedingOwn = await submit('feeding', feedingForm, '1');
     out.saleDash = await submit('dashboard', saleForm, '1');
@@ -138,7 +149,7 @@ async function measurePage(page) {
     out.heap = performance.memory ? performance.memory.usedJSHeapSize : 0;
     out.json = JSON.stringify(state).length;
     return out;
-  }, PAGES);
+  }, [PAGES, SAVES]);
 }
 
 // The restore timed inside the page, from the file chosen to the notice.
