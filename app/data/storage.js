@@ -129,6 +129,4 @@ async function persist() {
   normalize();
   storageMode = storageModeLabel();
   await webSave(state);
-  await markSaved();
-  updateStatusUI();
 }

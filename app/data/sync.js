@@ -56,11 +56,23 @@ async function catchUp() {
 }
 
 // Every change of the farm: catch up, change `state` (a throw stores nothing), save.
+// It resolves once the farm is stored, so the page redraws and confirms at once; the
+// lock is held until the save is stamped, so no other window can change the farm
+// without first seeing this one.
 function changeFarm(change) {
-  return withFarmLock(async () => {
-    await catchUp();
-    await change();
-    await persist();
+  return new Promise((saved, failed) => {
+    withFarmLock(async () => {
+      try {
+        await catchUp();
+        await change();
+        await persist();
+      } catch (error) {
+        failed(error);
+        return;
+      }
+      saved();
+      await markSaved();
+    }).catch(failed);
   });
 }
 
