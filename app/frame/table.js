@@ -16,11 +16,10 @@ const ROWS_DRAWN_AT_ONCE = 1000;
 // The rows drawn at once when a long list is filled: more than a screen holds, and
 // enough for the leading table's columns to take the widths every block copies.
 const FIRST_SCREEN_ROWS = 50;
-// What one slice of a fill aims to take: under the 50 ms in which a person feels a
-// stall, and long enough that the frames drawn between slices cost little.
+// What one slice of a fill takes at the least: under the 50 ms in which a person feels
+// a stall, with room for the last block and a garbage collection, and long enough that
+// the frames drawn between slices cost little.
 const SLICE_MS = 30;
-// About what a slice of that length holds on a slow PC; later slices learn their size.
-const FIRST_SLICE_ROWS = 1000;
 
 let fillsToStart = [];
 let fills = [];
@@ -69,7 +68,8 @@ function blocks(rows, records, from, to) {
 
 // The content area to draw into. Taking apart a page of tens of thousands of rows
 // costs more than drawing the next first screen, so such a page is hidden and given
-// a fresh, empty content area, and is taken apart once that screen is painted.
+// a fresh, empty content area. Once that screen is painted, the hidden page is taken
+// apart a slice at a time: removing it whole would block input for as long.
 let contentIsLong = false;
 
 function freshContent() {
@@ -80,8 +80,15 @@ function freshContent() {
   old.removeAttribute('id');
   old.style.display = 'none';
   old.before(fresh);
-  requestAnimationFrame(() => setTimeout(() => old.remove(), 0));
+  requestAnimationFrame(() => setTimeout(() => takeApart(old, [...old.querySelectorAll('.rowblock')]), 0));
   return fresh;
+}
+
+function takeApart(old, parts) {
+  const began = performance.now();
+  while (parts.length && performance.now() - began < SLICE_MS) parts.pop().remove();
+  if (parts.length) setTimeout(() => takeApart(old, parts), 0);
+  else old.remove();
 }
 
 // Called by renderPage before the renderer: whatever an older drawing left unfilled
@@ -110,7 +117,7 @@ function startFills(root) {
   requestAnimationFrame(() => {
     if (run !== fillRun) return;
     alignTableBlocks(root);
-    nextSlice(run, FIRST_SLICE_ROWS);
+    nextSlice(run);
   });
 }
 
@@ -125,33 +132,67 @@ sliceChannel.port1.onmessage = () => {
   task?.();
 };
 
-function nextSlice(run, size) {
-  sliceTask = () => fillSlice(run, size);
+function nextSlice(run) {
+  sliceTask = () => fillSlice(run);
   sliceChannel.port2.postMessage(0);
 }
 
-// Fills about SLICE_MS worth of rows, learning from the last slice how many that is.
-function fillSlice(run, size) {
+// Adds blocks until the slice has taken SLICE_MS: a block is a few milliseconds, so a
+// slice ends close to it however fast the PC is, and a block slowed by garbage
+// collection ends its slice early.
+function fillSlice(run) {
   if (run !== fillRun) return;
   const began = performance.now();
-  const fill = fills[0];
-  const to = Math.min(fill.next + size, fill.records.length);
-  fill.wrap.insertAdjacentHTML('beforeend', blocks(fill.rows, fill.records, fill.next, to));
+  while (fills.length && performance.now() - began < SLICE_MS) addBlock(fills[0]);
+  if (fills.length) {
+    endSlice(fills[0]);
+    nextSlice(run);
+  } else {
+    fillsDone();
+  }
+}
+
+// Blocks are filled into a group that rendering skips (content-visibility: hidden), so
+// the frames drawn between slices have nothing to lay out or paint. A group is shown
+// once it holds as many slices as every group before it: the rows below the first
+// screen come at once, and the whole list in a handful of layouts.
+function addBlock(fill) {
+  fill.group ??= rowGroup(fill.wrap);
+  const to = Math.min(fill.next + ROWS_PER_BLOCK, fill.records.length);
+  fill.group.insertAdjacentHTML('beforeend', blocks(fill.rows, fill.records, fill.next, to));
   fill.next = to;
-  if (to >= fill.records.length) fills.shift();
-  if (!fills.length) { fillsDone(); return; }
-  // The next slice by the pace of this one, changing by half at the most: a slice
-  // slowed by garbage collection must not make the next one tiny, nor a quick one huge.
-  const took = Math.max(1, performance.now() - began);
-  const rows = Math.min(size * 1.5, Math.max(size / 2, (size * SLICE_MS) / took));
-  nextSlice(run, Math.max(ROWS_PER_BLOCK, Math.round(rows / ROWS_PER_BLOCK) * ROWS_PER_BLOCK));
+  if (to < fill.records.length) return;
+  showGroup(fill);
+  fills.shift();
+}
+
+function rowGroup(wrap) {
+  const group = document.createElement('div');
+  group.className = 'rowgroup filling';
+  wrap.append(group);
+  return group;
+}
+
+function endSlice(fill) {
+  fill.groupSlices = (fill.groupSlices || 0) + 1;
+  fill.slices = (fill.slices || 0) + 1;
+  if (fill.groupSlices * 2 > fill.slices) {
+    showGroup(fill);
+    fill.groupSlices = 0;
+  }
+}
+
+function showGroup(fill) {
+  fill.group?.classList.remove('filling');
+  fill.group = null;
 }
 
 // Draws at once whatever is still to fill: before printing, and for whoever needs
 // every row now.
 function completeFills() {
   for (const fill of fills) {
-    fill.wrap.insertAdjacentHTML('beforeend', blocks(fill.rows, fill.records, fill.next, fill.records.length));
+    (fill.group ?? fill.wrap).insertAdjacentHTML('beforeend', blocks(fill.rows, fill.records, fill.next, fill.records.length));
+    showGroup(fill);
   }
   fills = [];
   fillRun++;

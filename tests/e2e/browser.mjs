@@ -125,9 +125,9 @@ export const toastText = (page) => page.locator('#toast:not(.hidden)').innerText
 export async function assertBlocksAligned(page) {
   const lefts = () => page.evaluate(() => {
     const at = (cells) => [...cells].map((c) => Math.round(c.getBoundingClientRect().left));
-    return [at(document.querySelector('#content table').rows[1].cells), at(document.querySelector('.rowblock:last-child tr').cells)];
+    return [at(document.querySelector('#content table').rows[1].cells), at([...document.querySelectorAll('#content tr')].at(-1).cells)];
   });
-  await page.locator('.rowblock:last-child tr').last().scrollIntoViewIfNeeded();
+  await page.locator('#content tr').last().scrollIntoViewIfNeeded();
   let [lead, last] = await lefts();
   assert.deepEqual(last, lead, 'columns line up');
   const { width, height } = page.viewportSize();
