@@ -6,8 +6,9 @@ import { pathToFileURL } from 'node:url';
 import { openBrowser, FILE_URL } from '../tests/e2e/browser.mjs';
 
 const RUNS = Number(process.argv[2] || 3);
-// Each run times the put and every kind of save this many times and keeps the median.
-const SAVES = 3;
+// Each run times every kind of save, and the innerHTML floors, this many times and keeps
+// the medians.
+const REPEATS = 3;
 // Another build of the page, to measure before and after in one run of the same tool.
 const PAGE_URL = process.env.BENCH_PAGE ? pathToFileURL(process.env.BENCH_PAGE).href : FILE_URL;
 const PAGES = ['dashboard', 'ponds', 'fish', 'fry', 'feed', 'feeding', 'medicine', 'sales', 'customers', 'expenses', 'reports', 'settings'];
@@ -71,18 +72,15 @@ const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.
 // The page of an older build (BENCH_PAGE) is measured the same way: where it has no
 // fill, a page holds every row as soon as it is drawn.
 async function measurePage(page) {
-  return page.evaluate(async ([pages, SAVES]) => {
+  return page.evaluate(async ([pages, REPEATS]) => {
     const layout = () => document.body.offsetHeight;
     const time = async (fn) => { const t = performance.now(); await fn(); layout(); return performance.now() - t; };
     const painted = () => new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
     // Every measure and every floor begins from a collected heap, so that a collection
     // left over from the step before does not land in one of them by chance.
     const settle = async () => { if (globalThis.gc) gc(); await painted(); };
-    const medianOf = async (times, fn) => {
-      const xs = [];
-      for (let i = 0; i < times; i++) { await settle(); xs.push(await fn()); }
-      return xs.sort((a, b) => a - b)[Math.floor(times / 2)];
-    };
+    const middle = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+    const putTime = () => time(() => writeRecord(openDB, DB_STORE, DB_RECORD, state));
     const allRows = () => (typeof whenFilled === 'function' ? whenFilled() : Promise.resolve());
     // The longest task while a page fills: what input may have to wait for.
     let longest = 0;
@@ -105,13 +103,18 @@ async function measurePage(page) {
       await new Promise((ok) => setTimeout(ok, 50));
       out.longest[id] = longest;
       const html = byId('content').innerHTML;
-      byId('content').innerHTML = '';
-      layout();
-      await settle();
-      out.floors[id] = await time(() => { byId('content').innerHTML = html; });
+      const floors = [];
+      for (let i = 0; i < REPEATS; i++) {
+        byId('content').innerHTML = '';
+        layout();
+        await settle();
+        floors.push(await time(() => { byId('content').innerHTML = html; }));
+      }
+      out.floors[id] = middle(floors);
     }
     out.floors.stringify = await time(() => JSON.stringify(state));
-    out.floors.put = await medianOf(SAVES, () => time(() => writeRecord(openDB, DB_STORE, DB_RECORD, state)));
+    await settle();
+    out.floors.put = await putTime();
     // What the mirror truly costs: a farm over the quota cannot have one.
     out.floors.mirror = 0;
     try { out.floors.mirror = await time(() => localStorage.setItem(DB_KEY, JSON.stringify(state))); } catch { /* over quota */ }
@@ -129,17 +132,25 @@ async function measurePage(page) {
       new MutationObserver((_, o) => { if (seen()) { o.disconnect(); ok(); } }).observe(t, { attributes: true, childList: true });
     });
     // Opened once the page is whole, as by a person, who takes longer to fill a dialog.
-    const submit = (page, open, qty) => medianOf(SAVES, async () => {
-      openPage(page);
-      await allRows();
-      await settle();
-      byId('toast').className = 'toast hidden';
-      open();
-      byId('modalForm').querySelector('[name=kg], [name=qty]').value = qty;
-      const worker = byId('modalForm').querySelector('[name=worker]');
-      if (worker) worker.value = 'বেঞ্চ';
-      return time(async () => { const done = shown(); byId('modalForm').requestSubmit(); await done; });
-    });
+    // Each save is paired with a put timed just before it: the disk's background work
+    // after a write of ten megabytes slows the next writes, and must weigh on both alike.
+    const submit = async (page, open, qty) => {
+      const saves = [], puts = [];
+      for (let i = 0; i < REPEATS; i++) {
+        openPage(page);
+        await allRows();
+        await settle();
+        puts.push(await putTime());
+        await settle();
+        byId('toast').className = 'toast hidden';
+        open();
+        byId('modalForm').querySelector('[name=kg], [name=qty]').value = qty;
+        const worker = byId('modalForm').querySelector('[name=worker]');
+        if (worker) worker.value = 'বেঞ্চ';
+        saves.push(await time(async () => { const done = shown(); byId('modalForm').requestSubmit(); await done; }));
+      }
+      return { save: middle(saves), put: middle(puts) };
+    };
     out.saleOwn = await submit('sales', saleForm, '1');
     out.feedingOwn = await submit('feeding', feedingForm, '1');
     out.saleDash = await submit('dashboard', saleForm, '1');
@@ -149,7 +160,7 @@ async function measurePage(page) {
     out.heap = performance.memory ? performance.memory.usedJSHeapSize : 0;
     out.json = JSON.stringify(state).length;
     return out;
-  }, [PAGES, SAVES]);
+  }, [PAGES, REPEATS]);
 }
 
 // The restore timed inside the page, from the file chosen to the notice.
@@ -194,7 +205,6 @@ async function bench(name, farmJson) {
   const runs = [];
   for (let i = 0; i < RUNS; i++) runs.push(await runOnce(farmJson));
   const m = (pick) => median(runs.map(pick));
-  const save = m((r) => r.floors.put + r.floors.mirror);
   const restoreFloor = m((r) => r.floors.read + r.floors.parse + r.floors.put + r.floors.mirror + r.floors.redraw);
   const rows = [
     ['start-up to dashboard drawn', m((r) => r.startup)],
@@ -202,10 +212,9 @@ async function bench(name, farmJson) {
     ...PAGES.map((id) => [`click to first screen: ${id}`, m((r) => r.first[id])]),
     ...['feeding', 'sales'].map((id) => [`click to every row: ${id}`, m((r) => r.full[id]),
       `${ratio(m((r) => r.full[id]), m((r) => r.floors[id]))} (one innerHTML)${longest(m((r) => r.longest[id]))}`]),
-    ['sale saved on its page', m((r) => r.saleOwn), `${ratio(m((r) => r.saleOwn), save)} (put + mirror)`],
-    ['feeding saved on its page', m((r) => r.feedingOwn), ratio(m((r) => r.feedingOwn), save)],
-    ['sale saved on the dashboard', m((r) => r.saleDash), ratio(m((r) => r.saleDash), save)],
-    ['feeding saved on the dashboard', m((r) => r.feedingDash), ratio(m((r) => r.feedingDash), save)],
+    ...[['sale saved on its page', 'saleOwn'], ['feeding saved on its page', 'feedingOwn'],
+      ['sale saved on the dashboard', 'saleDash'], ['feeding saved on the dashboard', 'feedingDash']]
+      .map(([label, key]) => [label, m((r) => r[key].save), `${ratio(m((r) => r[key].save), m((r) => r[key].put + r.floors.mirror))} (put just before + mirror)`]),
     ['floor: IndexedDB put of the state', m((r) => r.floors.put)],
     ['floor: mirror write (0 when over the quota)', m((r) => r.floors.mirror)],
     ['floor: JSON.stringify of the state', m((r) => r.floors.stringify)],

@@ -67,9 +67,11 @@ function blocks(rows, records, from, to) {
 }
 
 // The content area to draw into. Taking apart a page of tens of thousands of rows
-// costs more than drawing the next first screen, so such a page is hidden and given
-// a fresh, empty content area. Once that screen is painted, the hidden page is taken
-// apart a slice at a time: removing it whole would block input for as long.
+// costs more than drawing the next first screen, so such a page only turns
+// transparent (hiding it, even with display: none, walks every row it holds) and a
+// fresh, empty content area is put before it. Once that screen is painted, the old
+// page is hidden and taken apart a slice at a time: removing it whole would block
+// input for as long.
 let contentIsLong = false;
 
 function freshContent() {
@@ -78,9 +80,12 @@ function freshContent() {
   contentIsLong = false;
   const fresh = old.cloneNode(false);
   old.removeAttribute('id');
-  old.style.display = 'none';
+  old.style.opacity = '0';
   old.before(fresh);
-  requestAnimationFrame(() => setTimeout(() => takeApart(old, [...old.querySelectorAll('.rowblock')]), 0));
+  requestAnimationFrame(() => setTimeout(() => {
+    old.style.display = 'none';
+    takeApart(old, [...old.querySelectorAll('.rowblock')]);
+  }, 0));
   return fresh;
 }
 
