@@ -29,6 +29,8 @@ test('a long list shows its first screen at once, then every row, aligned', () =
   const all = await invoices(p);
   assert.equal(all.length, 6000);
   assert.deepEqual([all[0], all[5999]], ['SA-L-6000', 'SA-L-1']);
+  assert.ok(await p.evaluate(() => [...document.querySelectorAll('#content tbody tr')].every((row) => row.checkVisibility())),
+    'no row is held back from rendering, nor from the browser\'s find');
   assert.equal(await p.locator('#content thead').count(), 1);
   await assertBlocksAligned(p);
 
@@ -56,13 +58,26 @@ test('a newer redraw cancels a fill under way', () => withPage(async (b, p) => {
 
 test('printing holds every row: the quick action, the reports page and the browser\'s own command', () => withPage(async (b, p) => {
   await start(b, urls.file);
-  await p.evaluate(() => { window.print = () => { window.printedRows = document.querySelectorAll('#content tbody tr').length; }; });
-  await longSales(p, 6000);
+  // A row counts as printed when rendering does not skip it: one still held back
+  // would be in the document and yet missing from the paper.
+  await p.evaluate(() => {
+    window.print = () => {
+      const rows = document.querySelectorAll('#content tbody tr');
+      window.printedRows = rows.length;
+      window.lastRowShown = rows.length > 0 && rows[rows.length - 1].checkVisibility();
+    };
+  });
+  const midFill = (n) => longSales(p, n).then(() => p.waitForFunction(() => {
+    const rows = document.querySelectorAll('#content tbody tr');
+    return rows.length > 50 && !rows[rows.length - 1].checkVisibility();
+  }));
+  await midFill(20000);
   await p.click('#quickPrint');
-  assert.equal(await p.evaluate(() => window.printedRows), 6000);
-  await longSales(p, 7000);
+  assert.deepEqual(await p.evaluate(() => [window.printedRows, window.lastRowShown]), [20000, true]);
+  await midFill(21000);
   await p.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
-  assert.equal(await rowCount(p), 7000);
+  assert.equal(await rowCount(p), 21000);
+  assert.ok(await p.evaluate(() => [...document.querySelectorAll('#content tbody tr')].at(-1).checkVisibility()));
   await p.click('#quickReports');
   await p.click('#printReport');
   assert.equal(await p.evaluate(() => typeof window.printedRows), 'number');
