@@ -37,7 +37,7 @@ function table(records, columns) {
   if (records.length <= ROWS_DRAWN_AT_ONCE) {
     return `<div class="tablewrap blocked">${leadTable(ROWS_PER_BLOCK)}${blocks(rows, records, ROWS_PER_BLOCK, records.length)}</div>`;
   }
-  fillsToStart.push({ rows, records, next: FIRST_SCREEN_ROWS });
+  fillsToStart.push({ rows, records, next: FIRST_SCREEN_ROWS, group: null, slices: 0, groupSlices: 0 });
   return `<div class="tablewrap blocked" data-fill="${fillsToStart.length - 1}">${leadTable(FIRST_SCREEN_ROWS)}</div>`;
 }
 
@@ -179,8 +179,8 @@ function rowGroup(wrap) {
 }
 
 function endSlice(fill) {
-  fill.groupSlices = (fill.groupSlices || 0) + 1;
-  fill.slices = (fill.slices || 0) + 1;
+  fill.groupSlices++;
+  fill.slices++;
   if (fill.groupSlices * 2 > fill.slices) {
     showGroup(fill);
     fill.groupSlices = 0;
