@@ -166,6 +166,8 @@ async function measurePage(page) {
 // The restore timed inside the page, from the file chosen to the notice.
 async function restoreInPage(p, farmJson) {
   await p.evaluate(() => {
+    // The restore's question is answered at once, as an owner who chose the file would.
+    window.confirm = () => true;
     window.benchRestore = new Promise((ok) => {
       let began = 0;
       byId('restoreInput').addEventListener('change', () => { began = performance.now(); }, { capture: true, once: true });

@@ -23,9 +23,15 @@ function backupText(data) {
 }
 
 function backup() {
+  downloadBackup();
+  toast('ব্যাকআপ ডাউনলোড হয়েছে');
+}
+
+// The backup button's file. Whatever is about to replace the whole farm takes one
+// first, so that nothing replaced is beyond reach.
+function downloadBackup() {
   download(backupText(state), 'application/json', `pondrix-backup-${today()}.json`);
   rememberBackup();
-  toast('ব্যাকআপ ডাউনলোড হয়েছে');
 }
 
 // The backup file is the only copy of the farm outside the browser, so the storage
@@ -49,8 +55,8 @@ function rememberBackup() {
 // Amber when no backup is recent (none, or one 7 calendar days old) and a change was
 // saved after it.
 function backupLine() {
-  const day = lastBackupAt ? new Date(lastBackupAt).toISOString().slice(0, 10) : '';
-  const text = day ? 'শেষ ব্যাকআপ: ' + fmtDate(day) : 'এখনো কোনো ব্যাকআপ নেওয়া হয়নি';
+  const day = lastBackupAt ? localDay(new Date(lastBackupAt)) : '';
+  const text = day ? 'শেষ ব্যাকআপ: ' + fmtDate(day) : 'এখনো কোনো ব্যাকআপ নেওয়া হয়নি';
   const old = !day || (Date.parse(today()) - Date.parse(day)) / DAY_MS >= BACKUP_DUE_DAYS;
   const due = old && lastSaveAt > lastBackupAt;
   return `<span id="backupState"${due ? ' class="amber"' : ''}>${text}</span>`;
@@ -93,13 +99,19 @@ function parseBackup(text) {
   return data;
 }
 
+const RESTORE_QUESTION = 'বর্তমান সব তথ্য এই ব্যাকআপের তথ্য দিয়ে বদলে যাবে। আগে বর্তমান তথ্যের একটি ব্যাকআপ নামানো হবে। চালিয়ে যাবেন?';
+
+// A good file replaces every record at once, so the owner is asked first, and the farm
+// it replaces goes out as a backup file before it is gone.
 async function restoreFrom(event) {
   const input = event.target;
   const file = input.files[0];
   if (!file) return;
   try {
     const data = await readBackup(file);
-    if (data) await replaceFarm(data);
+    if (!data || !confirm(RESTORE_QUESTION)) return;
+    downloadBackup();
+    await replaceFarm(data);
   } finally {
     input.value = '';
   }

@@ -52,10 +52,17 @@ function money(value) { return localeNumber(value) + ' ৳'; }
 function kg(value) { return localeNumber(value) + ' কেজি'; }
 function pcs(value) { return localeNumber(value) + ' পিস'; }
 
-// The UTC calendar day, on purpose: every default date, "today's sales" and the
-// backup file name share this one day boundary (06:00 in Bangladesh).
+// The computer's own calendar day. Fish is sold at the depots before dawn, and a
+// sale made at 05:00 belongs to that morning's date, as the clock in the frame and
+// the report periods already say.
 function today() {
-  return new Date().toISOString().slice(0, 10);
+  return localDay(new Date());
+}
+
+// YYYY-MM-DD of a moment in the computer's time zone.
+function localDay(date) {
+  const two = (n) => String(n).padStart(2, '0');
+  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}`;
 }
 
 function uid(prefix) {

@@ -47,7 +47,7 @@ function monthChart() {
       chartBar(middle + 1, m.expense, top, 'expense-bar', `${name} — খরচ: ${money(m.expense)}`) +
       `<text class="month-name" x="${middle}" y="${CHART.base + 16}">${MONTH_SHORT.format(m.day)}</text></g>`;
   }).join('');
-  const title = 'মাসভিত্তিক বিক্রয় ও খরচ';
+  const title = 'মাসভিত্তিক বিক্রয় ও খরচ';
   return `<div class="card month-card" style="margin-top:10px"><h3>${title}</h3>` +
     '<div class="chart-legend"><span><i class="swatch sale-bar"></i>বিক্রয়</span><span><i class="swatch expense-bar"></i>খরচ</span></div>' +
     `<svg class="month-chart" viewBox="0 0 ${CHART.width} ${CHART.height}" role="img" aria-label="${title}">` +

@@ -14,7 +14,7 @@ function ledgerEntries(customer) {
     sold: num(s.total), paid: num(s.paid), change: num(s.due),
   }));
   const collections = records('payments').filter((p) => p.customerId === customer.id).map((p) => ({
-    kind: LEDGER_COLLECTION, date: p.date, text: 'বাকি আদায়', sold: null, paid: num(p.amount), change: -num(p.amount),
+    kind: LEDGER_COLLECTION, date: p.date, text: 'বাকি আদায়', sold: null, paid: num(p.amount), change: -num(p.amount),
   }));
   const byDay = (a, b) => (textOf(a.date) < textOf(b.date) ? -1 : textOf(a.date) > textOf(b.date) ? 1 : a.kind - b.kind);
   return [...sales, ...collections].sort(byDay);
@@ -36,15 +36,15 @@ function ledgerDocument(customer) {
     rows.push(ledgerRow(fmtDate(e.date), e.text, e.sold, e.paid, balance));
   }
   const totals = [
-    ['মোট বিক্রয়', money(sum(entries, (e) => e.sold))],
+    ['মোট বিক্রয়', money(sum(entries, (e) => e.sold))],
     ['মোট পরিশোধ', money(sum(entries, (e) => e.paid))],
     ['বর্তমান বাকি', money(due)],
   ].map(([head, value]) => `<tr><th>${head}</th><td class="n">${value}</td></tr>`).join('');
-  const title = 'খতিয়ান — ' + esc(customer.name);
+  const title = 'খতিয়ান — ' + esc(customer.name);
   return printableDocument(title,
     `<h3>${title}</h3><p>${esc(customer.phone)} • ${esc(customer.type)}</p>` +
     '<button type="button" onclick="window.print()">প্রিন্ট</button>' +
-    '<table><thead><tr><th>তারিখ</th><th>বিবরণ</th><th>বিক্রয়</th><th>পরিশোধ</th><th>বাকি</th></tr></thead>' +
+    '<table><thead><tr><th>তারিখ</th><th>বিবরণ</th><th>বিক্রয়</th><th>পরিশোধ</th><th>বাকি</th></tr></thead>' +
     `<tbody>${rows.join('')}</tbody></table><table class="totals">${totals}</table>`,
     '.n,.d{white-space:nowrap}.n{text-align:right}.totals{width:auto;margin:14px 0 0 auto}button{margin-bottom:12px}' +
     '@media print{button{display:none}}');

@@ -15,10 +15,10 @@ function reportBox(heading, lines) {
 // The period of the flowing figures, chosen in the page head. It lasts while the page
 // is open, across redraws; every start shows all time.
 const PERIODS = [
-  ['all', 'সব সময়'], ['thisMonth', 'এই মাস'], ['lastMonth', 'গত মাস'], ['thisYear', 'এই বছর'], ['lastYear', 'গত বছর'],
+  ['all', 'সব সময়'], ['thisMonth', 'এই মাস'], ['lastMonth', 'গত মাস'], ['thisYear', 'এই বছর'], ['lastYear', 'গত বছর'],
 ];
 let reportPeriod = 'all';
-const PERIOD_LABEL = 'সময়: ';
+const PERIOD_LABEL = 'সময়: ';
 
 // Local calendar days: the farm's PC keeps Bangladesh time, so a month or a year turns
 // at local midnight. Null is all time.
@@ -31,11 +31,6 @@ function periodRange(period, now = new Date()) {
     lastYear: [new Date(y - 1, 0, 1), new Date(y - 1, 11, 31)],
   }[period];
   return days ? days.map(localDay) : null;
-}
-
-function localDay(date) {
-  const two = (n) => String(n).padStart(2, '0');
-  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}`;
 }
 
 // Records dated inside the range; a date that is not a date belongs to no period.
@@ -73,7 +68,7 @@ function feedByPond(feedings) {
   if (others.length) {
     lines.push(line('অন্যান্য', { kg: sum(others, ([, t]) => t.kg), cost: sum(others, ([, t]) => t.cost) }));
   }
-  return `<div class="card feed-by-pond" style="margin-top:10px"><h3>পুকুর অনুযায়ী খাদ্য</h3>${lines.join('') || '<div class="empty">—</div>'}</div>`;
+  return `<div class="card feed-by-pond" style="margin-top:10px"><h3>পুকুর অনুযায়ী খাদ্য</h3>${lines.join('') || '<div class="empty">—</div>'}</div>`;
 }
 
 function renderReports(el) {

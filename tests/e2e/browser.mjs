@@ -2,7 +2,7 @@
 // for every test, the page opened from a file address or served over http.
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -136,4 +136,24 @@ export async function assertBlocksAligned(page) {
   await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => ok())));
   [lead, last] = await lefts();
   assert.deepEqual(last, lead, 'columns line up after a resize');
+}
+
+// Chooses a file under "রিস্টোর", answers the page's question (accept, unless told
+// otherwise) and returns the notice that follows.
+export async function restore(p, content, { accept = true } = {}) {
+  const answer = (d) => (accept ? d.accept() : d.dismiss());
+  p.on('dialog', answer);
+  try {
+    await p.evaluate(() => byId('toast').classList.add('hidden'));
+    await p.setInputFiles('#restoreInput', { name: 'backup.json', mimeType: 'application/json', buffer: Buffer.from(content) });
+    return await toastText(p);
+  } finally {
+    p.off('dialog', answer);
+  }
+}
+
+// Clicks and returns the downloaded file's name and bytes.
+export async function downloaded(p, click) {
+  const [file] = await Promise.all([p.waitForEvent('download'), click()]);
+  return { name: file.suggestedFilename(), bytes: readFileSync(await file.path()) };
 }

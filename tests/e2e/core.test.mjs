@@ -18,7 +18,7 @@ test('the built page runs the data core from a file address', async () => {
     assert.equal(got.date, '০৮ জুন, ২০২৬');
     assert.equal(got.other, '08/06/2026');
     assert.deepEqual(got.nums, [0, 0, 0, 0, 0, 0, 12, 16]);
-    assert.equal(got.today, '2026-06-07');
+    assert.equal(got.today, '2026-06-08');
     assert.match(got.uid, /^P-[0-9a-z]{8}-/);
     assert.equal(got.esc, '&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;');
     assert.equal(got.sum, 12);

@@ -23,7 +23,7 @@ for (const mode of ['file', 'http']) {
     const note = await p.locator('#storageNote').textContent();
     assert.equal(note, 'ডেটা স্টোরেজ' + (mode === 'file'
       ? 'Desktop app: মাছের ফার্মের সব ব্যবসার ডেটা এই PC-র dedicated local app storage-এ থাকবে।'
-      : 'Web/PWA: ব্যবসার ডেটা এই ব্রাউজারের IndexedDB-তে থাকবে (Local Storage fallback)।') + 'সার্ভারে ব্যবসার ডেটা: NONE' + 'এখনো কোনো ব্যাকআপ নেওয়া হয়নি');
+      : 'Web/PWA: ব্যবসার ডেটা এই ব্রাউজারের IndexedDB-তে থাকবে (Local Storage fallback)।') + 'সার্ভারে ব্যবসার ডেটা: NONE' + 'এখনো কোনো ব্যাকআপ নেওয়া হয়নি');
     assert.deepEqual(await p.locator('#rightSummary .sumline').allInnerTexts(),
       ['আজকের বিক্রয়\n০ ৳', 'মোট বিক্রয়\n৬৪,৬০০ ৳', 'মোট খরচ\n৩৭,২০০ ৳', 'বাকি\n৬৬,০০০ ৳']);
     assert.equal(await text(p, '#profilePhone'), '01000000000');

@@ -46,20 +46,20 @@ test('a buyer\'s ledger: sales and collections add up to the stored due', () => 
   await fillDialog(p, { date: '2026-06-09', amount: '4000' });
   const doc = await ledgerOf(b, p, 1);
   const name = 'মেসার্স Vendrel ট্রেডার্স';
-  assert.equal(doc.title, 'খতিয়ান — ' + name);
-  assert.equal(doc.heading, 'খতিয়ান — ' + name);
+  assert.equal(doc.title, 'খতিয়ান — ' + name);
+  assert.equal(doc.heading, 'খতিয়ান — ' + name);
   assert.equal(doc.about, '01000000001 • পাইকার');
   assert.equal(doc.farm, 'Pondrix');
-  assert.deepEqual(doc.head, ['তারিখ', 'বিবরণ', 'বিক্রয়', 'পরিশোধ', 'বাকি']);
+  assert.deepEqual(doc.head, ['তারিখ', 'বিবরণ', 'বিক্রয়', 'পরিশোধ', 'বাকি']);
   // Stored due 5000 = opening + 3000 + 9000 - 1000 - 4000: the opening is -2000.
   assert.deepEqual(doc.rows, [
     ['', 'পূর্বের জের', '', '', '-২,০০০ ৳'],
     ['০১ মে, ২০২৬', 'চালান SA-2026-090 — কাতলা, ১০ কেজি', '৩,০০০ ৳', '০ ৳', '১,০০০ ৳'],
     ['০৮ জুন, ২০২৬', 'চালান SA-2026-095 — রুই, ১০০ কেজি', '৩০,০০০ ৳', '২১,০০০ ৳', '১০,০০০ ৳'],
-    ['০৮ জুন, ২০২৬', 'বাকি আদায়', '', '১,০০০ ৳', '৯,০০০ ৳'],
-    ['০৯ জুন, ২০২৬', 'বাকি আদায়', '', '৪,০০০ ৳', '৫,০০০ ৳'],
+    ['০৮ জুন, ২০২৬', 'বাকি আদায়', '', '১,০০০ ৳', '৯,০০০ ৳'],
+    ['০৯ জুন, ২০২৬', 'বাকি আদায়', '', '৪,০০০ ৳', '৫,০০০ ৳'],
   ]);
-  assert.deepEqual(doc.totals, [['মোট বিক্রয়', '৩৩,০০০ ৳'], ['মোট পরিশোধ', '২৬,০০০ ৳'], ['বর্তমান বাকি', '৫,০০০ ৳']]);
+  assert.deepEqual(doc.totals, [['মোট বিক্রয়', '৩৩,০০০ ৳'], ['মোট পরিশোধ', '২৬,০০০ ৳'], ['বর্তমান বাকি', '৫,০০০ ৳']]);
   assert.equal(doc.button, 'প্রিন্ট');
   assert.equal(await p.locator('tbody tr:nth-child(1) td:first-child').innerText(), name, 'the name reads as before');
   assert.deepEqual(await p.locator('tbody tr:nth-child(1) td:first-child').evaluate((td) =>
@@ -78,7 +78,7 @@ test('ledger texts are shown literally', () => withPage(async (b, p) => {
     s.settings.farmName = '<u>খামার</u>';
   });
   const doc = await ledgerOf(b, p, 1);
-  assert.equal(doc.heading, 'খতিয়ান — <b>ক</b>');
+  assert.equal(doc.heading, 'খতিয়ান — <b>ক</b>');
   assert.equal(doc.farm, '<u>খামার</u>');
   assert.ok(doc.rows[1][1].includes(evil));
   assert.equal(doc.about, '<i> • পাইকার');
@@ -100,7 +100,7 @@ test('reports for a period: flowing figures follow it, running figures stay', ()
   await p.click('#quickReports');
   const allMarkup = await p.locator('#content').innerHTML();
   const allCsv = await csv(p);
-  assert.deepEqual(await p.locator('#reportPeriod option').allInnerTexts(), ['সব সময়', 'এই মাস', 'গত মাস', 'এই বছর', 'গত বছর']);
+  assert.deepEqual(await p.locator('#reportPeriod option').allInnerTexts(), ['সব সময়', 'এই মাস', 'গত মাস', 'এই বছর', 'গত বছর']);
   assert.equal(await p.locator('#reportPeriod').inputValue(), 'all');
   assert.equal(await p.locator('.period-line').count(), 0);
   assert.equal(await p.locator('#content > .grid.g3').count(), 1);
@@ -122,7 +122,7 @@ test('reports for a period: flowing figures follow it, running figures stay', ()
     const total = picked.reduce((t, i) => t + 2 ** i, 0);
     const money = (v) => p.evaluate((x) => money(x), v);
     const f = await figures();
-    assert.equal(await text(p, '.period-line'), 'সময়: ' + await fmt(from) + ' – ' + await fmt(to), period);
+    assert.equal(await text(p, '.period-line'), 'সময়: ' + await fmt(from) + ' – ' + await fmt(to), period);
     assert.deepEqual(f.slice(0, 9), [
       await money(total), await money(total / 2), await money(66000),
       await money(total), await money(10 * total), await money(total - 10 * total),
@@ -155,7 +155,7 @@ test('a year at a glance and feed by pond', () => withPage(async (b, p) => {
   await p.clock.setFixedTime(new Date('2026-06-30T20:00:00Z'));
   await startWith(b, urls.file, SPREAD);
   await p.click('#quickReports');
-  assert.equal(await text(p, '.month-card h3'), 'মাসভিত্তিক বিক্রয় ও খরচ');
+  assert.equal(await text(p, '.month-card h3'), 'মাসভিত্তিক বিক্রয় ও খরচ');
   const months = await p.locator('.month-chart .month').evaluateAll((groups) => groups.map((g) => [
     g.dataset.month, g.querySelector('.month-name').textContent,
     ...[...g.querySelectorAll('.value')].map((t) => t.textContent),
@@ -176,7 +176,7 @@ test('a year at a glance and feed by pond', () => withPage(async (b, p) => {
   // Feed by pond in list order; the feeding of a pond that is gone under "other".
   await p.selectOption('#reportPeriod', 'thisMonth');
   const feed = await p.locator('.feed-by-pond .reportline').allInnerTexts();
-  assert.equal(await text(p, '.feed-by-pond h3'), 'পুকুর অনুযায়ী খাদ্য');
+  assert.equal(await text(p, '.feed-by-pond h3'), 'পুকুর অনুযায়ী খাদ্য');
   assert.equal(feed.length, 9);
   assert.equal(feed[0], await p.evaluate(() => state.ponds[0].name) + '\n৭ কেজি • ৬,৪০০ ৳');
   assert.equal(feed[1], 'ছোট পুকুর\n০ কেজি • ০ ৳');

@@ -87,10 +87,13 @@ test('clock: empty for the first second, then day, month and time without second
     assert.equal(await text(b.page, '#clock'), '');
     await b.page.clock.runFor(1000);
     assert.equal(await text(b.page, '#clock'), '০৮ জুন, ০৯:০৫ AM');
-    // Between midnight and 06:00 in Dhaka, today's sales are those of the previous UTC day.
-    await b.page.clock.setSystemTime(new Date('2026-06-08T23:30:00Z'));
+    // Today's sales are those of the day on the clock: 8 June until local midnight.
+    await b.page.clock.setSystemTime(new Date('2026-06-08T17:59:00Z'));
     await b.page.evaluate(() => renderPage());
     assert.equal(await text(b.page, '#rightSummary .sumline:first-child b'), '৬৪,৬০০ ৳');
+    await b.page.clock.setSystemTime(new Date('2026-06-08T18:00:00Z'));
+    await b.page.evaluate(() => renderPage());
+    assert.equal(await text(b.page, '#rightSummary .sumline:first-child b'), '০ ৳');
   } finally {
     await b.close();
   }

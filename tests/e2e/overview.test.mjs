@@ -1,26 +1,13 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { openBrowser, pageAddresses, start, startWith, stored, fillDialog, text, withPage, toastText } from './browser.mjs';
+import { openBrowser, pageAddresses, start, startWith, stored, fillDialog, text, withPage, toastText, restore, downloaded } from './browser.mjs';
 
 let urls;
 before(async () => { urls = await pageAddresses(); });
 
-
 const cardTexts = (p) => p.locator('.stat').evaluateAll((cards) => cards.map((c) =>
   [c.querySelector('.value').textContent, c.querySelector('.sub').textContent]));
-
-// Clicks and returns the downloaded file's name and bytes.
-async function downloaded(p, click) {
-  const [file] = await Promise.all([p.waitForEvent('download'), click()]);
-  return { name: file.suggestedFilename(), bytes: readFileSync(await file.path()) };
-}
-
-async function restore(p, text) {
-  await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.setInputFiles('#restoreInput', { name: 'backup.json', mimeType: 'application/json', buffer: Buffer.from(text) });
-  return toastText(p);
-}
 
 test('dashboard of the demo farm and of an empty farm', () => withPage(async (b, p) => {
   await p.clock.setFixedTime(new Date('2026-07-01T12:00:00Z'));
@@ -156,7 +143,7 @@ test('backup and restore: round trip, refusals, the same file twice', () => with
     s.extra = { deep: ['x'] }; s.ponds[0].secret = 1; s.settings.zoom = 2;
   });
   const file = await downloaded(p, () => p.click('#backupBtn'));
-  assert.equal(file.name, 'pondrix-backup-2026-06-08.json');
+  assert.equal(file.name, 'pondrix-backup-2026-06-09.json');
   assert.equal(await toastText(p), 'ব্যাকআপ ডাউনলোড হয়েছে');
   const text1 = file.bytes.toString('utf8');
   const saved = await p.evaluate(() => state);

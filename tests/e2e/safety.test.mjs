@@ -1,18 +1,12 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { openBrowser, pageAddresses, start, startWith, stored, saveAndReload, fillDialog, text, withPage, toastText } from './browser.mjs';
+import { openBrowser, pageAddresses, start, startWith, stored, saveAndReload, fillDialog, text, withPage, toastText, restore } from './browser.mjs';
 
 let urls;
 before(async () => { urls = await pageAddresses(); });
 
 const PAGES = ['dashboard', 'ponds', 'fish', 'fry', 'feed', 'feeding', 'medicine', 'sales', 'customers', 'expenses', 'reports', 'settings'];
-
-async function restore(p, content) {
-  await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.setInputFiles('#restoreInput', { name: 'backup.json', mimeType: 'application/json', buffer: Buffer.from(content) });
-  return toastText(p);
-}
 
 test('a restore checks every entry before it replaces the farm', () => withPage(async (b, p) => {
   await startWith(b, urls.file, (s) => { s.ponds[0].name = 'আগের খামার'; });
@@ -161,11 +155,11 @@ test('the storage box tells when the last backup was taken', () => withPage(asyn
   await p.clock.setFixedTime(new Date('2026-06-08T10:00:00Z'));
   await start(b, urls.file);
   const line = () => p.locator('#backupState').evaluate((el) => [el.textContent, el.className]);
-  assert.deepEqual(await line(), ['এখনো কোনো ব্যাকআপ নেওয়া হয়নি', ''], 'nothing saved yet');
+  assert.deepEqual(await line(), ['এখনো কোনো ব্যাকআপ নেওয়া হয়নি', ''], 'nothing saved yet');
   await p.click('[data-page="ponds"]');
   await p.click('text=+ পুকুর যোগ');
   await fillDialog(p, { name: 'ক', area: '1', depth: '1' });
-  assert.deepEqual(await line(), ['এখনো কোনো ব্যাকআপ নেওয়া হয়নি', 'amber']);
+  assert.deepEqual(await line(), ['এখনো কোনো ব্যাকআপ নেওয়া হয়নি', 'amber']);
 
   const file = await Promise.all([p.waitForEvent('download'), p.click('#backupBtn')]).then(([d]) => d.path());
   const shown = 'শেষ ব্যাকআপ: ' + await p.evaluate(() => fmtDate('2026-06-08'));

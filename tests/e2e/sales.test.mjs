@@ -72,14 +72,14 @@ test('sale refusals change nothing', () => withPage(async (b, p) => {
 }));
 
 test('invoice numbers: 098 for none, 1000 after 902, local year at saving', () => withPage(async (b, p) => {
-  // 1 January 05:00 in Dhaka is still 31 December in UTC.
+  // 1 January 05:00 in Dhaka (still 31 December in UTC): the local day and year.
   await p.clock.install({ time: new Date('2026-12-31T23:00:00Z') });
   await start(b, urls.file);
   assert.equal(await pick(p, '(state.sales = [], nextInvoice())'), 'SA-2027-098');
   assert.equal(await pick(p, '(state.sales = Array(902).fill({}), nextInvoice())'), 'SA-2027-1000');
   await p.evaluate(() => { state.sales = []; });
   assert.equal(await sell(p, { qty: '1' }), 'সংরক্ষণ হয়েছে');
-  assert.deepEqual(await pick(p, '[state.sales[0].date, state.sales[0].invoice]'), ['2026-12-31', 'SA-2027-098']);
+  assert.deepEqual(await pick(p, '[state.sales[0].date, state.sales[0].invoice]'), ['2027-01-01', 'SA-2027-098']);
 }, { timezoneId: 'Asia/Dhaka' }));
 
 test('the printed invoice: farm details of now, eight rows, values literal, prints itself', () => withPage(async (b, p) => {

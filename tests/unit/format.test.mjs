@@ -38,12 +38,23 @@ test('money, kg and pcs use bn-BD digits, lakh grouping and the unit behind', ()
   for (const [code, expected] of cases) assert.equal(page.run(code), expected, code);
 });
 
-test('today is the UTC calendar day: the Dhaka morning turns at 06:00', () => {
-  const clocked = pageContext();
-  pinClock(clocked, '2026-06-08T05:59:00+06:00');
-  assert.equal(clocked.run('today()'), '2026-06-07');
-  pinClock(clocked, '2026-06-08T06:00:00+06:00');
-  assert.equal(clocked.run('today()'), '2026-06-08');
+test('today is the computer\'s calendar day: the Dhaka day turns at local midnight', () => {
+  const zone = process.env.TZ;
+  process.env.TZ = 'Asia/Dhaka';
+  try {
+    const clocked = pageContext();
+    for (const [instant, day] of [
+      ['2026-06-08T23:59:00+06:00', '2026-06-08'],
+      ['2026-06-09T00:00:00+06:00', '2026-06-09'],
+      ['2026-06-09T05:59:00+06:00', '2026-06-09'],
+      ['2026-12-31T23:30:00Z', '2027-01-01'],
+    ]) {
+      pinClock(clocked, instant);
+      assert.equal(clocked.run('today()'), day, instant);
+    }
+  } finally {
+    if (zone === undefined) delete process.env.TZ; else process.env.TZ = zone;
+  }
 });
 
 test('uid: prefix, eight-character base-36 time, five-character random tail', () => {
