@@ -144,7 +144,8 @@ async function measurePage(page) {
         await settle();
         byId('toast').className = 'toast hidden';
         open();
-        byId('modalForm').querySelector('[name=kg], [name=qty]').value = qty;
+        const amount = byId('modalForm').querySelector('[name=kg], [name=qty]');
+        if (amount) amount.value = qty;
         const worker = byId('modalForm').querySelector('[name=worker]');
         if (worker) worker.value = 'বেঞ্চ';
         saves.push(await time(async () => { const done = shown(); byId('modalForm').requestSubmit(); await done; }));
@@ -155,6 +156,19 @@ async function measurePage(page) {
     out.feedingOwn = await submit('feeding', feedingForm, '1');
     out.saleDash = await submit('dashboard', saleForm, '1');
     out.feedingDash = await submit('dashboard', feedingForm, '1');
+    // The day's sheet: opened from the whole feeding page, and saved with every pond at
+    // its latest kilograms. An older build without it measures nothing here.
+    const sheet = globalThis.dailyFeedingForm;
+    const opens = [];
+    for (let i = 0; sheet && i < REPEATS; i++) {
+      openPage('feeding');
+      await allRows();
+      await settle();
+      opens.push(await time(async () => { sheet(); await painted(); }));
+      closeModal();
+    }
+    out.dailyOpen = sheet ? middle(opens) : NaN;
+    out.dailyOwn = sheet ? await submit('feeding', sheet, '1') : { save: NaN, put: NaN };
     await allRows();
     if (globalThis.gc) gc();
     out.heap = performance.memory ? performance.memory.usedJSHeapSize : 0;
@@ -215,8 +229,10 @@ async function bench(name, farmJson) {
     ...['feeding', 'sales'].map((id) => [`click to every row: ${id}`, m((r) => r.full[id]),
       `${ratio(m((r) => r.full[id]), m((r) => r.floors[id]))} (one innerHTML)${longest(m((r) => r.longest[id]))}`]),
     ...[['sale saved on its page', 'saleOwn'], ['feeding saved on its page', 'feedingOwn'],
-      ['sale saved on the dashboard', 'saleDash'], ['feeding saved on the dashboard', 'feedingDash']]
+      ['sale saved on the dashboard', 'saleDash'], ['feeding saved on the dashboard', 'feedingDash'],
+      ['day\'s feeding sheet saved on its page', 'dailyOwn']]
       .map(([label, key]) => [label, m((r) => r[key].save), `${ratio(m((r) => r[key].save), m((r) => r[key].put + r.floors.mirror))} (put just before + mirror)`]),
+    ['day\'s feeding sheet opened on its page, to painted', m((r) => r.dailyOpen)],
     ['floor: IndexedDB put of the state', m((r) => r.floors.put)],
     ['floor: mirror write (0 when over the quota)', m((r) => r.floors.mirror)],
     ['floor: JSON.stringify of the state', m((r) => r.floors.stringify)],
