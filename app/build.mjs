@@ -29,6 +29,7 @@ export const SCRIPTS = [
   'operations/fry.js',
   'operations/medicine.js',
   'operations/feed.js',
+  'operations/purchases.js',
   'operations/feeding.js',
   'operations/sales.js',
   'operations/customers.js',

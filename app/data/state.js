@@ -29,3 +29,14 @@ function normalize() {
   const stored = isPlainObject(state.settings) ? state.settings : {};
   state.settings = Object.assign(defaultSettings(), stored);
 }
+
+// A cancelled sale or collection stays in its list and on its page, marked, and counts
+// in no figure. Any stored `cancelled` value marks it, text or not.
+function isCancelled(record) {
+  return record.cancelled !== undefined;
+}
+
+// The records of a list that count: those not cancelled.
+function counted(key) {
+  return records(key).filter((r) => !isCancelled(r));
+}

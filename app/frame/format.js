@@ -48,6 +48,11 @@ function localeNumber(value) {
   return text;
 }
 
+// Bags, costs and amounts are kept to two decimals, as paisa are.
+function twoDecimals(value) {
+  return Math.round(value * 100) / 100;
+}
+
 function money(value) { return localeNumber(value) + ' ৳'; }
 function kg(value) { return localeNumber(value) + ' কেজি'; }
 function pcs(value) { return localeNumber(value) + ' পিস'; }

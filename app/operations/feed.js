@@ -14,7 +14,7 @@ function renderFeed(el) {
       <div class="big">${localeNumber(f.bags)} <span style="font-size:11px;font-weight:400">বস্তা</span></div>
       <div class="small">${esc(f.kgPerBag)} কেজি/বস্তা • কেনা ${money(f.buyPrice)}</div>
       <div class="bar"><div style="width:${fill}%;background:${low ? 'var(--amber)' : 'var(--teal)'}"></div></div>
-      ${actionRow(rowButtons('feedForm', 'feed', f))}
+      ${actionRow(purchaseButton('feedPurchaseForm', f) + rowButtons('feedForm', 'feed', f))}
     </div>`;
   });
 }

@@ -22,13 +22,13 @@ function bagsAfterFeeding(feed, quantity) {
   const bags = num(feed.bags);
   const perBag = num(feed.kgPerBag);
   const left = perBag ? bags - quantity / perBag : bags;
-  return Math.max(0, Math.round(left * 100) / 100);
+  return Math.max(0, twoDecimals(left));
 }
 
 // A feed's price per kilogram, from its price and weight per bag; 0 with no weight.
 function feedingCost(feed, quantity) {
   const perBag = num(feed.kgPerBag);
-  return perBag > 0 ? Math.round((quantity * num(feed.buyPrice) / perBag) * 100) / 100 : 0;
+  return perBag > 0 ? twoDecimals(quantity * num(feed.buyPrice) / perBag) : 0;
 }
 
 function feedingEntry(date, pond, feed, quantity, time, worker, cost) {
@@ -120,5 +120,5 @@ function showDailyFeedingTotal() {
     total += quantity;
     if (feed && quantity > 0) cost += feedingCost(feed, quantity);
   }
-  byId('dailyFeedingTotal').textContent = 'মোট: ' + kg(total) + ' • ' + money(Math.round(cost * 100) / 100);
+  byId('dailyFeedingTotal').textContent = 'মোট: ' + kg(total) + ' • ' + money(twoDecimals(cost));
 }

@@ -8,7 +8,7 @@ function renderFry(el) {
     ['সাইজ', (f) => esc(f.size)],
     ['দাম/পিস', (f) => money(f.price)],
     ['হ্যাচারি', (f) => esc(f.hatchery)],
-    ['অ্যাকশন', (f) => rowButtons('fryForm', 'fry', f)],
+    ['অ্যাকশন', (f) => purchaseButton('fryPurchaseForm', f) + rowButtons('fryForm', 'fry', f)],
   ]);
 }
 

@@ -71,9 +71,37 @@ function feedByPond(feedings) {
   return `<div class="card feed-by-pond" style="margin-top:10px"><h3>পুকুর অনুযায়ী খাদ্য</h3>${lines.join('') || '<div class="empty">—</div>'}</div>`;
 }
 
+// The cash that came in during the period, from sales and from collections of dues,
+// against what went out.
+function cashBox(saleList, paymentList, expenses) {
+  const atSale = sum(saleList, (s) => s.paid);
+  const collected = sum(paymentList, (p) => p.amount);
+  const net = atSale + collected - expenses;
+  return reportBox('নগদ হিসাব', [
+    reportLine('বিক্রয়ে নগদ', money(atSale)),
+    reportLine('বাকি আদায়', money(collected)),
+    reportLine('মোট নগদ প্রাপ্তি', money(atSale + collected)),
+    reportLine('খরচ', money(expenses), 'var(--red)'),
+    reportLine('নগদ নিট', money(net), net < 0 ? 'var(--red)' : 'var(--lime)'),
+  ]);
+}
+
+const TOP_DEBTORS = 10;
+
+// The buyers who owe most now, whatever the period: highest due first, equal dues in
+// list order (the sort is stable).
+function topDebtors() {
+  const owing = records('customers').filter((c) => num(c.due) > 0).sort((a, b) => num(b.due) - num(a.due));
+  const lines = owing.slice(0, TOP_DEBTORS).map((c) =>
+    reportLine(`${esc(c.name)} <span class="muted">${esc(c.phone)}</span>`, money(c.due)));
+  if (owing.length > TOP_DEBTORS) lines.push(`<div class="muted more">আরও ${localeNumber(owing.length - TOP_DEBTORS)} জন</div>`);
+  return reportBox('সবচেয়ে বেশি বাকি', lines.length ? lines : ['<div class="empty">—</div>']);
+}
+
 function renderReports(el) {
   const range = periodRange(reportPeriod);
-  const [saleList, expenseList, feedingList] = ['sales', 'expenses', 'feeding'].map((key) => inPeriod(records(key), range));
+  const [saleList, paymentList] = ['sales', 'payments'].map((key) => inPeriod(counted(key), range));
+  const [expenseList, feedingList] = ['expenses', 'feeding'].map((key) => inPeriod(records(key), range));
   const sales = sum(saleList, (s) => s.total);
   const expenses = sum(expenseList, (e) => e.amount);
   const bySpecies = records('fish').map((f) =>
@@ -96,6 +124,7 @@ function renderReports(el) {
         reportLine('খাদ্য প্রয়োগ খরচ', money(sum(feedingList, (f) => f.cost))),
       ])}
     </div>
+    <div class="grid g2" style="margin-top:10px">${cashBox(saleList, paymentList, expenses)}${topDebtors()}</div>
     <div class="grid g2" style="margin-top:10px">
       <div class="card"><h3>মাছ অনুযায়ী বিক্রয়</h3>${bySpecies.join('')}</div>
       <div class="card"><h3>খরচ বিশ্লেষণ</h3>${byCategory.join('')}</div>
@@ -103,6 +132,6 @@ function renderReports(el) {
   setActions(periodSelect() + '<button type="button" class="primary" id="printReport">পিডিএফ/প্রিন্ট</button>' +
     '<button type="button" class="secondary" id="exportSales">CSV এক্সপোর্ট</button>');
   byId('printReport').onclick = printPage;
-  byId('exportSales').onclick = () => exportCSV(inPeriod(records('sales'), periodRange(reportPeriod)));
+  byId('exportSales').onclick = () => exportCSV(inPeriod(counted('sales'), periodRange(reportPeriod)));
   byId('reportPeriod').onchange = (event) => { reportPeriod = event.target.value; renderPage(); };
 }

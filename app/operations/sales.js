@@ -76,7 +76,17 @@ function invoiceDocument(sale) {
     ['পরিশোধ', money(sale.paid)], ['বাকি', money(sale.due)],
   ].map(([head, value]) => `<tr><th>${head}</th><td>${value}</td></tr>`).join('');
   return printableDocument(esc(sale.invoice),
-    `<h3>বিক্রয় চালান ${esc(sale.invoice)}</h3><table>${rows}</table>`);
+    `<h3>বিক্রয় চালান ${esc(sale.invoice)}</h3><table>${rows}</table>` + buyerNow(sale),
+    '.buyer-now{margin-top:14px;line-height:1.8}');
+}
+
+// What the buyer owes now, under the invoice: the running account of today, not the
+// sale's own due. Left out for a buyer no longer in the books.
+function buyerNow(sale) {
+  const customer = records('customers').find((c) => c.id === sale.customerId);
+  if (!customer) return '';
+  return `<div class="buyer-now"><div><b>ক্রেতার ফোন</b> ${esc(customer.phone)}</div>` +
+    `<div><b>মোট বাকি (এখন)</b> ${money(customer.due)}</div></div>`;
 }
 
 // A document of its own, printed from a new window: the farm's header from the settings

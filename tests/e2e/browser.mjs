@@ -157,3 +157,14 @@ export async function downloaded(p, click) {
   const [file] = await Promise.all([p.waitForEvent('download'), click()]);
   return { name: file.suggestedFilename(), bytes: readFileSync(await file.path()) };
 }
+
+// Clicks a button that opens a printable document and returns the document's markup as
+// the page wrote it (the window is a stand-in, so nothing prints).
+export async function printedMarkup(p, click) {
+  await p.evaluate(() => {
+    window.printed = null;
+    window.open = () => ({ document: { write(html) { window.printed = html; }, close() {} } });
+  });
+  await click();
+  return p.evaluate(() => window.printed);
+}

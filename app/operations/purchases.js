@@ -1,0 +1,60 @@
+/* Buying stock: bags of feed or pieces of fry bought from a supplier. One dialog raises
+   the stock and writes the expense, so the books never show stock that cost nothing. */
+
+// config: the list and record (and the error when it is gone), the dialog's title and notice, the quantity and price
+// inputs with the price's default, the party (supplier or hatchery) with its default,
+// `stock(record, quantity, price, party)` that moves the record, and `expense(record,
+// quantity, party)` with the expense's category, title and note.
+function purchaseDialog({ list, id, missing, title, notice, quantity, price, party, stock, expense }) {
+  const record = records(list).find((r) => r.id === id);
+  if (!record) return;
+  modal(title,
+    `<div class="notice full">${notice(record)}</div>` +
+    field('তারিখ', 'date', today(), 'date') +
+    field(quantity, 'quantity', 0, 'number') +
+    field(price.label, 'price', price.value(record), 'number') +
+    field(party.label, 'party', party.value(record), 'text', 'full'),
+    (form) => {
+      // Another window may have changed or removed the record since the dialog opened.
+      const now = records(list).find((r) => r.id === id);
+      if (!now) throw new Error(missing);
+      const [count, each, who] = [num(form.get('quantity')), num(form.get('price')), form.get('party')];
+      if (count <= 0 || each < 0) throw new Error('সঠিক পরিমাণ দিন');
+      stock(now, count, each, who);
+      state.expenses.unshift({
+        id: uid('E'), date: form.get('date'), ...expense(now, count, who), amount: twoDecimals(count * each),
+      });
+    });
+}
+
+function purchaseButton(form, record) {
+  return `<button type="button" class="secondary" data-form="${form}" data-id="${esc(record.id)}">ক্রয়</button> `;
+}
+
+function feedPurchaseForm(id) {
+  purchaseDialog({
+    list: 'feed', id, missing: 'খাদ্য পাওয়া যায়নি', title: 'খাদ্য ক্রয়',
+    notice: (f) => `${esc(f.name)} — ${localeNumber(f.bags)} বস্তা`,
+    quantity: 'বস্তা',
+    price: { label: 'দাম/বস্তা', value: (f) => f.buyPrice },
+    party: { label: 'সরবরাহকারী', value: () => '' },
+    stock: (f, bags, price) => { f.bags = twoDecimals(num(f.bags) + bags); f.buyPrice = price; },
+    expense: (f, bags, supplier) => ({
+      category: 'খাদ্য', title: 'খাদ্য ক্রয় — ' + textOf(f.name) + ' (' + localeNumber(bags) + ' বস্তা)', note: supplier,
+    }),
+  });
+}
+
+function fryPurchaseForm(id) {
+  purchaseDialog({
+    list: 'fry', id, missing: 'পোনা পাওয়া যায়নি', title: 'পোনা ক্রয়',
+    notice: (f) => `${esc(f.name)} — ${pcs(f.qty)}`,
+    quantity: 'পরিমাণ (পিস)',
+    price: { label: 'দাম/পিস', value: (f) => f.price },
+    party: { label: 'হ্যাচারি', value: (f) => f.hatchery },
+    stock: (f, pieces, price, hatchery) => { f.qty = num(f.qty) + pieces; f.price = price; f.hatchery = hatchery; },
+    expense: (f, pieces, hatchery) => ({
+      category: 'পোনা ক্রয়', title: 'পোনা ক্রয় — ' + textOf(f.name) + ' (' + localeNumber(pieces) + ' পিস)', note: hatchery,
+    }),
+  });
+}
