@@ -83,7 +83,7 @@ function salesCSV(sales) {
   return '\uFEFF' + rows.map((row) => row.map(csvCell).join(',')).join('\n');
 }
 
-function exportCSV(sales = records('sales')) {
+function exportCSV(sales = counted('sales')) {
   download(salesCSV(sales), 'text/csv', 'pondrix-sales.csv');
 }
 
@@ -129,11 +129,9 @@ async function readBackup(file) {
 // A restore whose save fails puts the farm back as it was and says why: the file was
 // good, the storage was not.
 async function replaceFarm(data) {
-  let previous;
   try {
-    await changeFarm(() => { previous = state; state = data; });
+    await changeFarm(() => replaceState(data));
   } catch (error) {
-    if (previous) state = previous;
     applySettings();
     renderPage();
     toast(errorText(error), true);

@@ -2,6 +2,9 @@
    untouched at every level, and values keep the type they were stored with. */
 
 const LISTS = ['ponds', 'fish', 'fry', 'feed', 'feeding', 'medicine', 'customers', 'sales', 'expenses', 'payments'];
+// Lists a farm has only from its first record on: a farm that never keeps them is
+// stored, backed up and exported exactly as before they existed.
+const OPTIONAL_LISTS = ['stockings', 'samplings', 'harvests'];
 
 // The first start shows the demo farm; the start-up load may replace it.
 var state = seed();
@@ -13,7 +16,15 @@ function isPlainObject(value) {
 // The entries of a list that are records. A hand-edited or old file may put null,
 // a number or a list among them: the pages pass over those and the data keep them.
 function records(key) {
-  return state[key].filter(isPlainObject);
+  return Array.isArray(state[key]) ? state[key].filter(isPlainObject) : [];
+}
+
+// The farm with every record list emptied: settings and any other key as they are.
+function emptiedFarm(farm) {
+  const empty = { ...farm };
+  for (const key of LISTS) empty[key] = [];
+  for (const key of OPTIONAL_LISTS) if (Object.hasOwn(farm, key)) empty[key] = [];
+  return empty;
 }
 
 // Runs on every load, restore and save. It repairs only the shape the pages rely

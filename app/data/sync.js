@@ -64,16 +64,59 @@ function changeFarm(change) {
     withFarmLock(async () => {
       try {
         await catchUp();
+        undoSteps = [];
         await change();
         await persist();
       } catch (error) {
+        putBack();
         failed(error);
         return;
+      } finally {
+        undoSteps = null;
       }
       saved();
       await markSaved();
     }).catch(failed);
   });
+}
+
+// What a change records through replaceRecord and prependRecord is put back when its
+// save fails, so that a refused save leaves the farm in memory as it is stored.
+let undoSteps = null;
+
+function putBack() {
+  while (undoSteps?.length) undoSteps.pop()();
+}
+
+// A whole new farm in place of the one held (a restore, an empty start).
+function replaceState(next) {
+  const before = state;
+  state = next;
+  undoSteps?.push(() => { state = before; });
+}
+
+// Puts a new copy of a record in the old one's place. Handlers build copies rather
+// than change records in place, so that the old ones can come back.
+function replaceRecord(list, old, next) {
+  const items = state[list];
+  const at = items.indexOf(old);
+  if (at < 0) return;
+  items[at] = next;
+  undoSteps?.push(() => { if (items[at] === next) items[at] = old; });
+}
+
+// A new record at the front of its list, as every list keeps them. A list that is
+// missing (one added only at its first record) is made.
+function prependRecord(list, record) {
+  if (!Array.isArray(state[list])) {
+    const had = Object.hasOwn(state, list);
+    const before = state[list];
+    state[list] = [];
+    undoSteps?.push(() => { if (had) state[list] = before; else delete state[list]; });
+  }
+  const items = state[list];
+  items.unshift(record);
+  undoSteps?.push(() => { const at = items.indexOf(record); if (at >= 0) items.splice(at, 1); });
 }
 
 // After a save: stamp it and tell the other windows. A stamp that cannot be written

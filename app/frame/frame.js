@@ -115,14 +115,14 @@ function summaryLine(label, figure, color) {
 
 function updateStatusUI() {
   const day = today();
-  const sales = records('sales');
+  const sales = counted('sales');
   const fishKg = sum(records('fish'), (f) => f.kg);
   const todaySales = sum(sales.filter((s) => s.date === day), (s) => s.total);
   byId('footerState').textContent = storageMode.toUpperCase() + ' • ' + localeNumber(records('ponds').length) +
     ' পুকুর • ' + localeNumber(fishKg) + ' কেজি মাছ';
   byId('rightSummary').innerHTML =
     summaryLine('আজকের বিক্রয়', todaySales, 'var(--amber)') +
-    summaryLine('মোট বিক্রয়', sum(records('sales'), (s) => s.total)) +
+    summaryLine('মোট বিক্রয়', sum(sales, (s) => s.total)) +
     summaryLine('মোট খরচ', sum(records('expenses'), (e) => e.amount), 'var(--red)') +
     summaryLine('বাকি', sum(records('customers'), (c) => c.due), 'var(--teal)');
   byId('storageNote').innerHTML = '<b>ডেটা স্টোরেজ</b><br>' + (IS_DESKTOP

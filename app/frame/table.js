@@ -28,10 +28,11 @@ let fillWaiters = [];
 
 // columns: [header, (record) => cell markup, class of the cell or (record) => class].
 // Colour and weight go on the cell itself: a long list has tens of thousands of
-// rows, and every element fewer per row is parsed faster.
-function table(records, columns) {
+// rows, and every element fewer per row is parsed faster. rowClass, when given, gives
+// a row a class of its own (or none, for '').
+function table(records, columns, rowClass) {
   const head = columns.map(([header]) => `<th>${header}</th>`).join('');
-  const rows = rowMaker(columns);
+  const rows = rowMaker(columns, rowClass);
   const leadTable = (count) => `<table><thead><tr>${head}</tr></thead><tbody>${rows(records, 0, count)}</tbody></table>`;
   if (records.length <= ROWS_PER_BLOCK) return `<div class="tablewrap">${leadTable(ROWS_PER_BLOCK)}</div>`;
   if (records.length <= ROWS_DRAWN_AT_ONCE) {
@@ -41,13 +42,14 @@ function table(records, columns) {
   return `<div class="tablewrap blocked" data-fill="${fillsToStart.length - 1}">${leadTable(FIRST_SCREEN_ROWS)}</div>`;
 }
 
-function rowMaker(columns) {
+function rowMaker(columns, rowClass) {
   const open = columns.map(([, , cls]) => (typeof cls === 'string' ? `<td class="${cls}">` : cls ? null : '<td>'));
   return (records, from, to) => {
     let html = '';
     for (let r = from; r < to && r < records.length; r++) {
       const record = records[r];
-      html += '<tr>';
+      const cls = rowClass ? rowClass(record) : '';
+      html += cls ? `<tr class="${cls}">` : '<tr>';
       for (let i = 0; i < columns.length; i++) {
         const [, cell, cls] = columns[i];
         html += (open[i] ?? `<td class="${cls(record)}">`) + cell(record) + '</td>';

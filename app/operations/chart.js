@@ -31,7 +31,7 @@ function chartBar(x, value, top, cls, title) {
 }
 
 function monthChart() {
-  const sales = monthTotals(records('sales'), (s) => s.total);
+  const sales = monthTotals(counted('sales'), (s) => s.total);
   const expenses = monthTotals(records('expenses'), (e) => e.amount);
   const months = lastTwelveMonths().map((day) => {
     const key = localDay(day).slice(0, 7);

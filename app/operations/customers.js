@@ -14,7 +14,34 @@ function renderCustomers(el) {
     ['শেষ কেনা', (c) => fmtDate(c.lastBuy)],
     ['অ্যাকশন', (c) => `<button type="button" class="secondary" data-form="paymentForm" data-id="${esc(c.id)}">আদায়</button> ` +
       rowButtons('customerForm', 'customers', c)],
-  ]);
+  ]) + collectionsCard();
+}
+
+// Every collection of dues, newest first, under the buyer's name of now.
+function collectionsCard() {
+  const names = new Map(records('customers').map((c) => [c.id, c.name]));
+  return '<div class="card collections" style="margin-top:10px"><h3>বাকি আদায়</h3>' + table(records('payments'), [
+    ['তারিখ', (p) => fmtDate(p.date)],
+    ['ক্রেতা', (p) => esc(names.has(p.customerId) ? names.get(p.customerId) : CUSTOMER_MISSING), 'strong'],
+    ['পরিমাণ', (p) => money(p.amount), 'teal'],
+    ['অ্যাকশন', (p) => cancelAction('paymentCancel', p)],
+  ], (p) => (isCancelled(p) ? 'cancelled' : '')) + '</div>';
+}
+
+// A collection typed by mistake is cancelled, not deleted: the buyer owes the amount again.
+async function paymentCancel(id) {
+  if (!confirm('এই আদায় বাতিল করবেন?')) return;
+  try {
+    await saveAndRedraw(() => {
+      const payment = records('payments').find((p) => p.id === id);
+      if (!payment || isCancelled(payment)) throw new Error('এই আদায় আগেই বাতিল হয়েছে');
+      const customer = records('customers').find((c) => c.id === payment.customerId);
+      if (customer) replaceRecord('customers', customer, { ...customer, due: num(customer.due) + num(payment.amount) });
+      replaceRecord('payments', payment, { ...payment, cancelled: today() });
+    }, 'সংরক্ষণ হয়েছে');
+  } catch (error) {
+    toast(errorText(error), true);
+  }
 }
 
 function customerForm(id) {

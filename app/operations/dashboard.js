@@ -8,10 +8,11 @@ function roundHalfAway(value) {
 function renderDashboard(el) {
   const day = today();
   const [fish, ponds, fry, customers] = [records('fish'), records('ponds'), records('fry'), records('customers')];
-  const todays = records('sales').filter((s) => s.date === day);
+  const counting = counted('sales');
+  const todays = counting.filter((s) => s.date === day);
   const fishKg = sum(fish, (f) => f.kg);
   const average = fish.length ? roundHalfAway(fishKg / fish.length) : 0;
-  const sales = sum(records('sales'), (s) => s.total);
+  const sales = sum(counting, (s) => s.total);
   const expenses = sum(records('expenses'), (e) => e.amount);
   const owing = customers.filter((c) => num(c.due) > 0).length;
   const limit = num(state.settings.lowStock) + 3;
@@ -23,7 +24,7 @@ function renderDashboard(el) {
     ? lowFeeds.map((f) => `<div class="notice" style="margin-bottom:6px">⚠️ ${esc(f.name)} — ${esc(f.bags)} বস্তা</div>`).join('')
     : '<div class="empty">কোন Low Stock নেই</div>';
 
-  el.innerHTML = `<div class="grid g4">
+  el.innerHTML = demoLine() + `<div class="grid g4">
       ${stat('আজকের বিক্রয়', money(sum(todays, (s) => s.total)), `${todays.length}টি চালান`, 'var(--amber)')}
       ${stat('মোট পুকুর', `${localeNumber(ponds.length)} টি`, `${localeNumber(sum(ponds, (p) => p.area))} শতক`)}
       ${stat('মোট মাছ', kg(fishKg), `গড় ${average} কেজি`, 'var(--lime)')}
@@ -42,4 +43,14 @@ function renderDashboard(el) {
   setActions('<button type="button" class="primary" data-act="sale">+ বিক্রয়</button>' +
     '<button type="button" class="secondary" data-act="feeduse">+ খাদ্য প্রয়োগ</button>');
   bindActions();
+  byId('demoEmptyFarm')?.addEventListener('click', startEmptyFarm);
+}
+
+// The demo's own invoices: while any is in the books, the owner's figures include them.
+const DEMO_SALES = ['s1', 's2', 's3'];
+
+function demoLine() {
+  if (!records('sales').some((s) => DEMO_SALES.includes(s.id))) return '';
+  return '<div class="demo-line"><span>এই হিসাবে এখনো ডেমো খামারের তথ্য আছে।</span>' +
+    '<button type="button" class="danger" id="demoEmptyFarm">খালি খামার শুরু</button></div>';
 }

@@ -3,21 +3,32 @@
    also have been set by hand, so the first line carries whatever the records do not
    explain, and the last balance always equals the stored due. */
 
-// Sales before collections on the same day; stored order after that.
+// Sales before collections on the same day, cancellations last; stored order after that.
 const LEDGER_SALE = 0;
 const LEDGER_COLLECTION = 1;
+const LEDGER_CANCEL = 2;
 
+// A cancelled sale or collection keeps its own line and gets a second one on the day it
+// was cancelled that takes back what the first put in.
 function ledgerEntries(customer) {
-  const sales = records('sales').filter((s) => s.customerId === customer.id).map((s) => ({
-    kind: LEDGER_SALE, date: s.date,
-    text: 'চালান ' + esc(s.invoice) + ' — ' + esc(s.fish) + ', ' + kg(s.qty),
-    sold: num(s.total), paid: num(s.paid), change: num(s.due),
-  }));
-  const collections = records('payments').filter((p) => p.customerId === customer.id).map((p) => ({
-    kind: LEDGER_COLLECTION, date: p.date, text: 'বাকি আদায়', sold: null, paid: num(p.amount), change: -num(p.amount),
-  }));
+  const entries = [];
+  for (const s of records('sales')) {
+    if (s.customerId !== customer.id) continue;
+    const sold = num(s.total), paid = num(s.paid), due = num(s.due);
+    entries.push({ kind: LEDGER_SALE, date: s.date, text: 'চালান ' + esc(s.invoice) + ' — ' + esc(s.fish) + ', ' + kg(s.qty), sold, paid, change: due });
+    if (isCancelled(s)) {
+      entries.push({ kind: LEDGER_CANCEL, date: s.cancelled, text: 'চালান ' + esc(s.invoice) + ' বাতিল — ' + esc(s.cancelReason),
+        sold: -sold, paid: -paid, change: -due });
+    }
+  }
+  for (const p of records('payments')) {
+    if (p.customerId !== customer.id) continue;
+    const amount = num(p.amount);
+    entries.push({ kind: LEDGER_COLLECTION, date: p.date, text: 'বাকি আদায়', sold: null, paid: amount, change: -amount });
+    if (isCancelled(p)) entries.push({ kind: LEDGER_CANCEL, date: p.cancelled, text: 'বাকি আদায় বাতিল', sold: null, paid: -amount, change: amount });
+  }
   const byDay = (a, b) => (textOf(a.date) < textOf(b.date) ? -1 : textOf(a.date) > textOf(b.date) ? 1 : a.kind - b.kind);
-  return [...sales, ...collections].sort(byDay);
+  return entries.sort(byDay);
 }
 
 function ledgerRow(date, text, sold, paid, balance) {

@@ -124,11 +124,11 @@ function renderReports(el) {
         reportLine('খাদ্য প্রয়োগ খরচ', money(sum(feedingList, (f) => f.cost))),
       ])}
     </div>
-    <div class="grid g2" style="margin-top:10px">${cashBox(saleList, paymentList, expenses)}${topDebtors()}</div>
     <div class="grid g2" style="margin-top:10px">
       <div class="card"><h3>মাছ অনুযায়ী বিক্রয়</h3>${bySpecies.join('')}</div>
       <div class="card"><h3>খরচ বিশ্লেষণ</h3>${byCategory.join('')}</div>
-    </div>` + feedByPond(feedingList) + monthChart();
+    </div>` + feedByPond(feedingList) + monthChart() +
+    `<div class="grid g2" style="margin-top:10px">${cashBox(saleList, paymentList, expenses)}${topDebtors()}</div>`;
   setActions(periodSelect() + '<button type="button" class="primary" id="printReport">পিডিএফ/প্রিন্ট</button>' +
     '<button type="button" class="secondary" id="exportSales">CSV এক্সপোর্ট</button>');
   byId('printReport').onclick = printPage;

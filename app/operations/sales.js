@@ -20,8 +20,48 @@ function renderSales(el) {
     ['মোট', (s) => money(s.total), 'strong'],
     ['নগদ', (s) => money(s.paid)],
     ['বাকি', (s) => money(s.due), dueClass],
-    ['অ্যাকশন', (s) => `<button type="button" class="secondary" data-form="printInvoice" data-id="${esc(s.id)}">প্রিন্ট</button>`],
-  ]);
+    ['অ্যাকশন', (s) => `<button type="button" class="secondary" data-form="printInvoice" data-id="${esc(s.id)}">প্রিন্ট</button> ` +
+      cancelAction('saleCancelForm', s)],
+  ], (s) => (isCancelled(s) ? 'cancelled struck' : ''));
+}
+
+// A cancelled sale or collection keeps its row, muted (a sale's amounts struck through),
+// with the tag in place of the button.
+
+function cancelAction(form, record) {
+  return isCancelled(record) ? '<span class="tag cancelled-tag">বাতিল</span>'
+    : `<button type="button" class="danger" data-form="${form}" data-id="${esc(record.id)}">বাতিল</button>`;
+}
+
+// The customer a sale belongs to: by id, or, for a sale that carries none, the first by name.
+function saleCustomer(sale) {
+  const customers = records('customers');
+  return customers.find((c) => c.id === sale.customerId) ?? customers.find((c) => c.name === sale.customer);
+}
+
+// Cancelling a sale reverses what it did: the kilograms go back to the stock, the
+// account loses the total and the due. The sale stays in the list, and its invoice
+// number stays used.
+function saleCancelForm(id) {
+  const sale = records('sales').find((s) => s.id === id);
+  if (!sale || isCancelled(sale)) return;
+  modal('বিক্রয় বাতিল',
+    `<div class="notice full">${esc(sale.invoice)} — ${esc(sale.customer)} — ${money(sale.total)}</div>` +
+    field('তারিখ', 'date', today(), 'date') +
+    field('কারণ', 'reason', '', 'text', 'full'),
+    (form) => {
+      // Another window may have cancelled it since the dialog opened.
+      const now = records('sales').find((s) => s.id === id);
+      if (!now || isCancelled(now)) throw new Error('এই বিক্রয় আগেই বাতিল হয়েছে');
+      const stock = records('fish').find((f) => f.name === now.fish);
+      if (stock) replaceRecord('fish', stock, { ...stock, kg: num(stock.kg) + num(now.qty) });
+      const customer = saleCustomer(now);
+      if (customer) {
+        replaceRecord('customers', customer,
+          { ...customer, totalBuy: num(customer.totalBuy) - num(now.total), due: num(customer.due) - num(now.due) });
+      }
+      replaceRecord('sales', now, { ...now, cancelled: form.get('date'), cancelReason: form.get('reason') });
+    });
 }
 
 // The year is the computer's local one at saving; the count runs on across years.
@@ -69,6 +109,11 @@ function saleForm() {
     });
 }
 
+function cancelledLine(sale) {
+  if (!isCancelled(sale)) return '';
+  return `<p class="cancelled-line">বাতিল — ${fmtDate(sale.cancelled)} • ${esc(sale.cancelReason)}</p>`;
+}
+
 function invoiceDocument(sale) {
   const rows = [
     ['ক্রেতা', esc(sale.customer)], ['তারিখ', fmtDate(sale.date)], ['মাছ', esc(sale.fish)],
@@ -76,8 +121,8 @@ function invoiceDocument(sale) {
     ['পরিশোধ', money(sale.paid)], ['বাকি', money(sale.due)],
   ].map(([head, value]) => `<tr><th>${head}</th><td>${value}</td></tr>`).join('');
   return printableDocument(esc(sale.invoice),
-    `<h3>বিক্রয় চালান ${esc(sale.invoice)}</h3><table>${rows}</table>` + buyerNow(sale),
-    '.buyer-now{margin-top:14px;line-height:1.8}');
+    `<h3>বিক্রয় চালান ${esc(sale.invoice)}</h3>${cancelledLine(sale)}<table>${rows}</table>` + buyerNow(sale),
+    '.buyer-now{margin-top:14px;line-height:1.8}.cancelled-line{color:#b00020;font-weight:bold}');
 }
 
 // What the buyer owes now, under the invoice: the running account of today, not the

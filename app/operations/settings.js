@@ -17,10 +17,12 @@ function renderSettings(el) {
       ${settingsInput('Low Stock সীমা (বস্তা)', 'lowStock', 'number')}
       ${settingsInput('মাসিক পুকুর লিজ', 'pondLease', 'number')}
       <div class="actionrow full"><button type="submit" class="primary">সংরক্ষণ</button>
-        <button type="button" class="danger" id="demoReset">ডেমো ডেটা রিসেট</button></div>
+        <button type="button" class="danger" id="demoReset">ডেমো ডেটা রিসেট</button>
+        <button type="button" class="danger" id="emptyFarm">খালি খামার শুরু</button></div>
     </div></form>`;
   byId('settingsForm').onsubmit = saveSettings;
   byId('demoReset').onclick = resetToDemo;
+  byId('emptyFarm').onclick = startEmptyFarm;
 }
 
 async function saveSettings(event) {
@@ -50,4 +52,20 @@ async function resetToDemo() {
   } catch (error) {
     toast(errorText(error), true);
   }
+}
+
+// The owner's own books begin empty: every record goes, the settings stay. The farm as
+// it was leaves first as a backup file, and a save that fails puts it back.
+async function startEmptyFarm() {
+  if (!confirm('সব তথ্য মুছে খালি খামার শুরু করবেন? আগে একটি ব্যাকআপ ফাইল নামানো হবে।')) return;
+  downloadBackup();
+  try {
+    await changeFarm(() => replaceState(emptiedFarm(state)));
+  } catch (error) {
+    toast(errorText(error), true);
+    return;
+  }
+  applySettings();
+  renderPage();
+  toast('খালি খামার শুরু হয়েছে');
 }

@@ -61,8 +61,9 @@ test('a buyer\'s ledger: sales and collections add up to the stored due', () => 
   ]);
   assert.deepEqual(doc.totals, [['মোট বিক্রয়', '৩৩,০০০ ৳'], ['মোট পরিশোধ', '২৬,০০০ ৳'], ['বর্তমান বাকি', '৫,০০০ ৳']]);
   assert.equal(doc.button, 'প্রিন্ট');
-  assert.equal(await p.locator('tbody tr:nth-child(1) td:first-child').innerText(), name, 'the name reads as before');
-  assert.deepEqual(await p.locator('tbody tr:nth-child(1) td:first-child').evaluate((td) =>
+  const nameCell = p.locator('tbody').first().locator('tr:nth-child(1) td:first-child');
+  assert.equal(await nameCell.innerText(), name, 'the name reads as before');
+  assert.deepEqual(await nameCell.evaluate((td) =>
     [getComputedStyle(td.firstChild).fontWeight, getComputedStyle(td).fontWeight]).then(([a, b]) => a === b), true);
 
   // No sales and no collections: the opening line alone carries the due.

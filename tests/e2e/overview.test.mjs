@@ -72,7 +72,8 @@ test('expense book: category cards by first occurrence, unknown category, requir
 test('reports: summaries, species by exact name, collection and rename', () => withPage(async (b, p) => {
   await start(b, urls.file);
   await p.click('#quickReports');
-  const lines = () => p.locator('.grid .reportline').allInnerTexts();
+  // The boxes and cards of the page's top; the cash and the debtors follow at its end.
+  const lines = async () => (await p.locator('.grid .reportline').allInnerTexts()).slice(0, 18);
   assert.deepEqual(await lines(), [
     'মোট বিক্রয়\n৬৪,৬০০ ৳', 'আদায়\n৪৩,৬০০ ৳', 'বাকি\n৬৬,০০০ ৳',
     'বিক্রয়\n৬৪,৬০০ ৳', 'খরচ\n৩৭,২০০ ৳', 'নিট\n২৭,৪০০ ৳',
@@ -184,7 +185,7 @@ test('a restored file with markup and odd settings draws every page and runs not
   assert.equal(await p.locator('tbody tr:first-child td').first().innerText(), evil);
   await p.click('[data-page="sales"]');
   await p.evaluate(() => { window.open = () => { const w = { document: { write(h) { window.invoiceHtml = h; }, close() {} } }; return w; }; });
-  await p.locator('tbody tr:first-child button').click();
+  await p.locator('tbody tr:first-child [data-form="printInvoice"]').click();
   assert.ok(await p.evaluate(() => window.invoiceHtml.includes('&lt;img src=x onerror=&quot;')));
   assert.equal(await p.evaluate(() => window.ran), undefined);
   assert.equal(await text(p, '#profileName'), evil);

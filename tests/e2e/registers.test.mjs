@@ -63,8 +63,8 @@ test('fish, fry and medicine: cards, table, dialogs and delete', () => withPage(
   assert.equal(await card.locator('.small').first().innerText(), 'গড় ওজন 0.05 কেজি • দাম -১.৫ ৳/কেজি');
 
   await p.click('[data-page="fry"]');
-  assert.deepEqual(await cells(p, 1), ['রুই', '১০,০০০ পিস', '২ ইঞ্চি', '৩.৫ ৳', 'মৌলভীবাজার হ্যাচারি', 'সম্পাদনা মুছুন']);
-  await p.locator('tbody tr:nth-child(1) [data-form]').click();
+  assert.deepEqual(await cells(p, 1), ['রুই', '১০,০০০ পিস', '২ ইঞ্চি', '৩.৫ ৳', 'মৌলভীবাজার হ্যাচারি', 'ক্রয় সম্পাদনা মুছুন']);
+  await p.locator('tbody tr:nth-child(1) [data-form="fryForm"]').click();
   assert.equal(await text(p, '#modalTitle'), 'পোনা সম্পাদনা');
   await fillDialog(p, { qty: '9500' });
   assert.equal((await cells(p, 1))[1], '৯,৫০০ পিস');

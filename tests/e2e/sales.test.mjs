@@ -97,7 +97,7 @@ test('the printed invoice: farm details of now, eight rows, values literal, prin
       return w;
     };
   });
-  await p.locator('tbody tr:first-child button').click();
+  await p.locator('tbody tr:first-child [data-form="printInvoice"]').click();
   await popup;
   await p.waitForFunction(() => window.invoice?.printed === true);
   const doc = await p.evaluate(() => ({
