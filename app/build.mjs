@@ -28,6 +28,8 @@ export const SCRIPTS = [
   'operations/fish.js',
   'operations/fry.js',
   'operations/medicine.js',
+  'operations/crops.js',
+  'operations/production.js',
   'operations/feed.js',
   'operations/purchases.js',
   'operations/feeding.js',

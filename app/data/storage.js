@@ -117,7 +117,7 @@ function mirrorKnownTooBig(data) {
 
 function recordCount(data) {
   let count = 0;
-  for (const key of LISTS) count += Array.isArray(data[key]) ? data[key].length : 0;
+  for (const key of [...LISTS, ...OPTIONAL_LISTS]) count += Array.isArray(data[key]) ? data[key].length : 0;
   return count;
 }
 

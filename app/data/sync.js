@@ -105,6 +105,14 @@ function replaceRecord(list, old, next) {
   undoSteps?.push(() => { if (items[at] === next) items[at] = old; });
 }
 
+function removeRecord(list, record) {
+  const items = state[list];
+  const at = items.indexOf(record);
+  if (at < 0) return;
+  items.splice(at, 1);
+  undoSteps?.push(() => { items.splice(at, 0, record); });
+}
+
 // A new record at the front of its list, as every list keeps them. A list that is
 // missing (one added only at its first record) is made.
 function prependRecord(list, record) {

@@ -10,6 +10,7 @@ const MENUS = [
   { id: 'feed', icon: '🌾', label: 'খাদ্য মজুত' },
   { id: 'feeding', icon: '🥣', label: 'খাদ্য প্রয়োগ' },
   { id: 'medicine', icon: '✚', label: 'ঔষধ/চুন' },
+  { id: 'production', icon: '⚖', label: 'উৎপাদন' },
   { id: 'sales', icon: '৳', label: 'বিক্রয় হিসাব' },
   { id: 'customers', icon: '♙', label: 'ক্রেতা/পাইকার' },
   { id: 'expenses', icon: '▥', label: 'খরচ হিসাব' },
@@ -19,7 +20,7 @@ const MENUS = [
 
 const EN = {
   dashboard: 'Dashboard', ponds: 'Ponds', fish: 'Fish Stock', fry: 'Fry Stock', feed: 'Feed Stock',
-  feeding: 'Feeding', medicine: 'Medicine/Lime', sales: 'Sales', customers: 'Customers/Wholesalers',
+  feeding: 'Feeding', medicine: 'Medicine/Lime', production: 'Production', sales: 'Sales', customers: 'Customers/Wholesalers',
   expenses: 'Expenses', reports: 'Reports', settings: 'Settings',
 };
 
@@ -27,7 +28,7 @@ const EN = {
 // page file only has to define its function.
 const RENDERERS = {
   dashboard: 'renderDashboard', ponds: 'renderPonds', fish: 'renderFish', fry: 'renderFry',
-  feed: 'renderFeed', feeding: 'renderFeeding', medicine: 'renderMedicine', sales: 'renderSales',
+  feed: 'renderFeed', feeding: 'renderFeeding', medicine: 'renderMedicine', production: 'renderProduction', sales: 'renderSales',
   customers: 'renderCustomers', expenses: 'renderExpenses', reports: 'renderReports', settings: 'renderSettings',
 };
 

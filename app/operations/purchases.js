@@ -47,7 +47,7 @@ function feedPurchaseForm(id) {
 
 function fryPurchaseForm(id) {
   purchaseDialog({
-    list: 'fry', id, missing: 'পোনা পাওয়া যায়নি', title: 'পোনা ক্রয়',
+    list: 'fry', id, missing: 'সঠিক পরিমাণ দিন', title: 'পোনা ক্রয়',
     notice: (f) => `${esc(f.name)} — ${pcs(f.qty)}`,
     quantity: 'পরিমাণ (পিস)',
     price: { label: 'দাম/পিস', value: (f) => f.price },

@@ -1,0 +1,204 @@
+/* Production: fry released into the ponds, sample weighings and harvests, and each
+   pond's crop with its standing fish and feed conversion (FCR). Releasing fry takes the
+   pieces out of the fry stock; a harvest puts its kilograms into the fish stock, from
+   which sales then sell. Deleting either gives back what it moved. */
+
+const TWO_DECIMALS = new Intl.NumberFormat(LOCALE, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+const HARVEST_FINAL = ['না', 'হ্যাঁ'];
+
+function renderProduction(el) {
+  setActions(addButton('stockingForm', '+ পোনা ছাড়া') +
+    '<button type="button" class="secondary" data-form="samplingForm">+ নমুনা ওজন</button>' +
+    '<button type="button" class="secondary" data-form="harvestForm">+ আহরণ</button>');
+  const crops = allCrops();
+  el.innerHTML = cards(records('ponds'), (p) => cropCard(p, crops.get(p.name))) +
+    productionCard('শেষ হওয়া চাষ', endedCropsTable(crops)) +
+    productionCard('পোনা ছাড়ার তালিকা', table(records('stockings'), [
+      ['তারিখ', (s) => fmtDate(s.date)],
+      ['পুকুর', (s) => esc(s.pond)],
+      ['প্রজাতি', (s) => esc(s.species), 'strong'],
+      ['সংখ্যা (পিস)', (s) => pcs(s.count)],
+      ['গড় ওজন (গ্রাম)', (s) => localeNumber(s.avgWeight)],
+      ['অ্যাকশন', (s) => productionDelete('stockingDelete', s)],
+    ])) +
+    productionCard('নমুনা ওজনের তালিকা', table(records('samplings'), [
+      ['তারিখ', (s) => fmtDate(s.date)],
+      ['পুকুর', (s) => esc(s.pond)],
+      ['প্রজাতি', (s) => esc(s.species), 'strong'],
+      ['গড় ওজন (গ্রাম)', (s) => localeNumber(s.avgWeight)],
+      ['বেঁচে আছে (%)', (s) => localeNumber(s.survival)],
+      ['অ্যাকশন', (s) => productionDelete('samplingDelete', s)],
+    ])) +
+    productionCard('আহরণের তালিকা', table(records('harvests'), [
+      ['তারিখ', (h) => fmtDate(h.date)],
+      ['পুকুর', (h) => esc(h.pond)],
+      ['মাছ', (h) => esc(h.species), 'strong'],
+      ['পরিমাণ কেজি', (h) => kg(h.kg), 'teal'],
+      ['পুকুর খালি হলো', (h) => HARVEST_FINAL[isFinalHarvest(h) ? 1 : 0]],
+      ['অ্যাকশন', (h) => productionDelete('harvestDelete', h)],
+    ]));
+}
+
+function productionCard(heading, html) {
+  return `<div class="card production-list" style="margin-top:10px"><h3>${heading}</h3>${html}</div>`;
+}
+
+function productionDelete(form, record) {
+  return `<button type="button" class="danger" data-form="${form}" data-id="${esc(record.id)}">মুছুন</button>`;
+}
+
+function twoDecimalsText(value) {
+  return value === null ? '—' : TWO_DECIMALS.format(value);
+}
+
+function perKgText(value) {
+  return value === null ? '—' : money(twoDecimals(value));
+}
+
+// The pond's current crop: the one without a final harvest.
+function cropCard(pond, crops) {
+  const crop = crops?.find((c) => c.end === null);
+  const lines = crop ? [
+    reportLine('শুরু', fmtDate(crop.start)),
+    reportLine('দিন', localeNumber(crop.days)),
+    reportLine('ছাড়া পোনা', `${pcs(crop.pieces)} • ${kg(twoDecimals(crop.stockedKg))}`),
+    reportLine('আনুমানিক মজুত', kg(twoDecimals(crop.standingKg))),
+    reportLine('আহরণ', kg(crop.harvestedKg)),
+    reportLine('খাদ্য', `${kg(crop.feedKg)} • ${money(crop.feedCost)}`),
+    reportLine('FCR', twoDecimalsText(crop.fcr)),
+    reportLine('খাদ্য খরচ/কেজি', perKgText(crop.costPerKg)),
+  ].join('') : '<div class="empty">চলতি চাষ নেই</div>';
+  return `<div class="stock-card crop-card"><div class="info-line"><b>${esc(pond.name)}</b></div>${lines}</div>`;
+}
+
+function endedCropsTable(crops) {
+  const ended = [];
+  for (const [pond, list] of crops) for (const crop of list) if (crop.end !== null) ended.push({ pond, ...crop });
+  ended.sort((a, b) => (a.end < b.end ? 1 : a.end > b.end ? -1 : 0));
+  return table(ended, [
+    ['পুকুর', (c) => esc(c.pond), 'strong'],
+    ['শুরু', (c) => fmtDate(c.start)],
+    ['শেষ', (c) => fmtDate(c.end)],
+    ['দিন', (c) => localeNumber(c.days)],
+    ['ছাড়া', (c) => `${pcs(c.pieces)} • ${kg(twoDecimals(c.stockedKg))}`],
+    ['আহরণ', (c) => kg(c.harvestedKg)],
+    ['খাদ্য', (c) => `${kg(c.feedKg)} • ${money(c.feedCost)}`],
+    ['FCR', (c) => twoDecimalsText(c.fcr), 'teal'],
+    ['খাদ্য খরচ/কেজি', (c) => perKgText(c.costPerKg)],
+  ]);
+}
+
+// The first record of a stock list with that name, as sales find their fish.
+function stockNamed(list, name) {
+  return records(list).find((r) => r.name === name);
+}
+
+function stockingForm() {
+  const [ponds, fry] = [records('ponds').map((p) => p.name), records('fry').map((f) => f.name)];
+  if (!ponds.length || !fry.length) {
+    toast('আগে পুকুর ও পোনা স্টক যোগ করুন', true);
+    return;
+  }
+  modal('পোনা ছাড়া',
+    field('তারিখ', 'date', today(), 'date') +
+    selectField('পুকুর', 'pond', ponds, ponds[0]) +
+    selectField('প্রজাতি', 'species', fry, fry[0]) +
+    field('সংখ্যা (পিস)', 'count', 0, 'number') +
+    field('গড় ওজন (গ্রাম)', 'avgWeight', 0, 'number'),
+    (form) => {
+      const count = num(form.get('count'));
+      const stock = stockNamed('fry', form.get('species'));
+      if (!stock || count <= 0) throw new Error('সঠিক পরিমাণ দিন');
+      if (count > num(stock.qty)) throw new Error('পোনার স্টক পর্যাপ্ত নয়');
+      replaceRecord('fry', stock, { ...stock, qty: num(stock.qty) - count });
+      prependRecord('stockings', {
+        id: uid('ST'), date: form.get('date'), pond: form.get('pond'), species: form.get('species'),
+        count, avgWeight: num(form.get('avgWeight')),
+      });
+    });
+}
+
+// The species of every stocking, then those of the fry stock, each once.
+function samplingSpecies() {
+  return [...new Set([...records('stockings').map((s) => s.species), ...records('fry').map((f) => f.name)])];
+}
+
+function samplingForm() {
+  const [ponds, species] = [records('ponds').map((p) => p.name), samplingSpecies()];
+  if (!ponds.length || !species.length) {
+    toast('আগে পুকুর ও পোনা স্টক যোগ করুন', true);
+    return;
+  }
+  modal('নমুনা ওজন',
+    field('তারিখ', 'date', today(), 'date') +
+    selectField('পুকুর', 'pond', ponds, ponds[0]) +
+    selectField('প্রজাতি', 'species', species, species[0]) +
+    field('গড় ওজন (গ্রাম)', 'avgWeight', 0, 'number') +
+    field('বেঁচে আছে (%)', 'survival', 100, 'number'),
+    (form) => {
+      const [weight, survival] = [num(form.get('avgWeight')), num(form.get('survival'))];
+      if (weight <= 0 || survival <= 0 || survival > 100) throw new Error('সঠিক পরিমাণ দিন');
+      prependRecord('samplings', {
+        id: uid('SM'), date: form.get('date'), pond: form.get('pond'), species: form.get('species'),
+        avgWeight: weight, survival,
+      });
+    });
+}
+
+function harvestForm() {
+  const [ponds, fish] = [records('ponds').map((p) => p.name), records('fish').map((f) => f.name)];
+  if (!ponds.length || !fish.length) {
+    toast('আগে পুকুর ও মাছ স্টক যোগ করুন', true);
+    return;
+  }
+  modal('আহরণ',
+    field('তারিখ', 'date', today(), 'date') +
+    selectField('পুকুর', 'pond', ponds, ponds[0]) +
+    selectField('মাছ', 'species', fish, fish[0]) +
+    field('পরিমাণ কেজি', 'kg', 0, 'number') +
+    selectField('পুকুর খালি হলো', 'final', HARVEST_FINAL, HARVEST_FINAL[0]),
+    (form) => {
+      const quantity = num(form.get('kg'));
+      const stock = stockNamed('fish', form.get('species'));
+      if (!stock || quantity <= 0) throw new Error('সঠিক পরিমাণ দিন');
+      replaceRecord('fish', stock, { ...stock, kg: num(stock.kg) + quantity });
+      prependRecord('harvests', {
+        id: uid('HV'), date: form.get('date'), pond: form.get('pond'), species: form.get('species'),
+        kg: quantity, final: form.get('final') === HARVEST_FINAL[1],
+      });
+    });
+}
+
+// Deletes a record of the three lists after the usual question; giveBack moves the
+// stock back inside the same change.
+async function deleteProduction(list, id, giveBack) {
+  if (!confirm('এই তথ্য মুছবেন?')) return;
+  try {
+    await saveAndRedraw(() => {
+      const record = records(list).find((r) => r.id === id);
+      if (!record) return;
+      removeRecord(list, record);
+      giveBack?.(record);
+    }, 'মুছে ফেলা হয়েছে');
+  } catch (error) {
+    toast(errorText(error), true);
+  }
+}
+
+function stockingDelete(id) {
+  deleteProduction('stockings', id, (s) => {
+    const stock = stockNamed('fry', s.species);
+    if (stock) replaceRecord('fry', stock, { ...stock, qty: num(stock.qty) + num(s.count) });
+  });
+}
+
+function samplingDelete(id) {
+  deleteProduction('samplings', id);
+}
+
+function harvestDelete(id) {
+  deleteProduction('harvests', id, (h) => {
+    const stock = stockNamed('fish', h.species);
+    if (stock) replaceRecord('fish', stock, { ...stock, kg: Math.max(0, num(stock.kg) - num(h.kg)) });
+  });
+}
