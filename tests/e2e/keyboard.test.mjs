@@ -1,7 +1,7 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { pageAddresses, start, stored, text, withPage, toastText } from './browser.mjs';
+import { pageAddresses, start, startWith, stored, text, withPage, toastText } from './browser.mjs';
 
 const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const PAGES = ['dashboard', 'ponds', 'fish', 'fry', 'feed', 'feeding', 'medicine', 'sales', 'customers', 'expenses', 'reports', 'settings'];
@@ -158,4 +158,30 @@ test('axe finds nothing on the twelve pages and the main dialogs', () => withPag
   }
   await p.setViewportSize({ width: 700, height: 900 });
   await audit(p, 'narrow');
+}));
+
+test('axe finds nothing on the pages and dialogs added since: production, cancels, purchases, the day\'s sheet', () => withPage(async (b, p) => {
+  await startWith(b, urls.file, (s) => {
+    s.stockings = [{ id: 'ST-1', date: '2026-03-01', pond: s.ponds[0].name, species: 'রুই', count: 2000, avgWeight: 10 }];
+    s.samplings = [{ id: 'SM-1', date: '2026-04-01', pond: s.ponds[0].name, species: 'রুই', avgWeight: 200, survival: 90 }];
+    s.harvests = [{ id: 'HV-1', date: '2026-05-01', pond: s.ponds[1].name, species: 'রুই', kg: 50, final: true }];
+    s.sales[0].cancelled = '2026-06-09';
+    s.sales[0].cancelReason = 'ভুল';
+    s.payments = [{ id: 'PAY-1', customerId: 'c1', date: '2026-06-09', amount: 10, cancelled: '2026-06-10' },
+      { id: 'PAY-2', customerId: 'c2', date: '2026-06-09', amount: 20 }];
+  });
+  await p.addScriptTag({ path: AXE });
+  for (const id of ['dashboard', 'production', 'sales', 'customers', 'reports', 'settings']) {
+    await p.click(`[data-page="${id}"]`);
+    await audit(p, id);
+  }
+  const dialogs = [['feeding', '[data-form="dailyFeedingForm"]'], ['feed', '[data-form="feedPurchaseForm"]'],
+    ['fry', '[data-form="fryPurchaseForm"]'], ['sales', '[data-form="saleCancelForm"]'], ['production', '[data-form="stockingForm"]'],
+    ['production', '[data-form="samplingForm"]'], ['production', '[data-form="harvestForm"]']];
+  for (const [page, opener] of dialogs) {
+    await p.click(`[data-page="${page}"]`);
+    await p.locator(opener).first().click();
+    await audit(p, opener);
+    await p.keyboard.press('Escape');
+  }
 }));
