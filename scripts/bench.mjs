@@ -11,7 +11,7 @@ const RUNS = Number(process.argv[2] || 3);
 const REPEATS = 3;
 // Another build of the page, to measure before and after in one run of the same tool.
 const PAGE_URL = process.env.BENCH_PAGE ? pathToFileURL(process.env.BENCH_PAGE).href : FILE_URL;
-const PAGES = ['dashboard', 'ponds', 'fish', 'fry', 'feed', 'feeding', 'medicine', 'sales', 'customers', 'expenses', 'reports', 'settings'];
+const PAGES = ['dashboard', 'ponds', 'fish', 'fry', 'feed', 'feeding', 'medicine', 'production', 'sales', 'customers', 'expenses', 'reports', 'settings'];
 
 // Deterministic pseudo-random numbers (mulberry32), so every run builds the same farm.
 function random(seed) {
@@ -60,10 +60,27 @@ export function tenYearFarm() {
     expenses.push({ id: `E-${d}`, date, category: pick(categories), title: 'দৈনিক খরচ', amount: 500 + Math.floor(r() * 5000), note: 'নোট' });
     if (d % 2 === 0) payments.push({ id: `PAY-${d}`, customerId: customers[d % 60].id, date, amount: 1000 });
   }
+  // Each pond's crops, one a year: two species stocked in spring, sampled three times,
+  // part harvested in autumn and emptied in winter.
+  const stockings = [], samplings = [], harvests = [];
+  for (let year = 2017; year <= 2026; year++) {
+    ponds.forEach((pond, i) => {
+      const [a, b] = [fry[i % 6].name, fry[(i + 1) % 6].name];
+      const on = (month, day) => `${year}-${String(month).padStart(2, '0')}-${String(day).padStart(2, '0')}`;
+      stockings.push({ id: `ST-${year}-${i}-a`, date: on(3, 1), pond: pond.name, species: a, count: 2000, avgWeight: 10 },
+        { id: `ST-${year}-${i}-b`, date: on(3, 5), pond: pond.name, species: b, count: 1500, avgWeight: 12 });
+      for (const month of [5, 7, 9]) {
+        samplings.push({ id: `SM-${year}-${i}-${month}`, date: on(month, 1), pond: pond.name, species: a, avgWeight: 100 * (month - 3), survival: 90 });
+      }
+      if (year === 2026) return;
+      harvests.push({ id: `HV-${year}-${i}-p`, date: on(10, 1), pond: pond.name, species: a, kg: 400, final: false },
+        { id: `HV-${year}-${i}-f`, date: on(12, 1), pond: pond.name, species: b, kg: 700, final: true });
+    });
+  }
   // Newest first, as the page keeps every list.
-  for (const list of [feeding, sales, expenses, payments]) list.reverse();
+  for (const list of [feeding, sales, expenses, payments, stockings, samplings, harvests]) list.reverse();
   return { version: 1, settings: { farmName: 'Pondrix', address: 'মাছের খামার, মৌলভীবাজার, সিলেট', owner: 'Ramsel', phone: '01000000000', lowStock: 5, pondLease: 13000, theme: 'dark' },
-    ponds, fish, fry, feed, feeding, medicine: [], customers, sales, expenses, payments };
+    ponds, fish, fry, feed, feeding, medicine: [], customers, sales, expenses, payments, stockings, samplings, harvests };
 }
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
@@ -96,6 +113,10 @@ async function measurePage(page) {
       button.click();
       await painted();
       out.first[id] = performance.now() - t;
+      if (id === 'production') {
+        await new Promise((ok) => setTimeout(ok, 50));
+        out.longest[id] = longest;
+      }
       if (id !== 'sales' && id !== 'feeding') continue;
       await allRows();
       layout();
@@ -233,6 +254,7 @@ async function bench(name, farmJson) {
       ['day\'s feeding sheet saved on its page', 'dailyOwn']]
       .map(([label, key]) => [label, m((r) => r[key].save), `${ratio(m((r) => r[key].save), m((r) => r[key].put + r.floors.mirror))} (put just before + mirror)`]),
     ['day\'s feeding sheet opened on its page, to painted', m((r) => r.dailyOpen)],
+    ['longest task while the production page is drawn', m((r) => r.longest.production ?? NaN)],
     ['floor: IndexedDB put of the state', m((r) => r.floors.put)],
     ['floor: mirror write (0 when over the quota)', m((r) => r.floors.mirror)],
     ['floor: JSON.stringify of the state', m((r) => r.floors.stringify)],
@@ -248,6 +270,6 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   console.log(`Machine: ${cpus().length} × ${cpus()[0].model}; Chromium from /usr/bin/chromium; page ${PAGE_URL}`);
   await bench('Demo farm', null);
   const farm = tenYearFarm();
-  console.log(`\nTen-year farm: ${farm.feeding.length} feedings, ${farm.sales.length} sales, ${farm.expenses.length} expenses, ${farm.payments.length} payments`);
+  console.log(`\nTen-year farm: ${farm.feeding.length} feedings, ${farm.sales.length} sales, ${farm.expenses.length} expenses, ${farm.payments.length} payments, ${farm.stockings.length} stockings, ${farm.samplings.length} samplings, ${farm.harvests.length} harvests`);
   await bench('Ten-year farm', JSON.stringify(farm, null, 2));
 }

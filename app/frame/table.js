@@ -29,17 +29,43 @@ let fillWaiters = [];
 // columns: [header, (record) => cell markup, class of the cell or (record) => class].
 // Colour and weight go on the cell itself: a long list has tens of thousands of
 // rows, and every element fewer per row is parsed faster. rowClass, when given, gives
-// a row a class of its own (or none, for '').
-function table(records, columns, rowClass) {
+// a row a class of its own (or none, for ''). A page that holds several lists sets
+// drawnAtOnce and firstRows lower, so that their rows together stay within one quick
+// drawing: a table's layout costs about a millisecond a row on a farm's PC.
+function table(records, columns, rowClass, { drawnAtOnce = ROWS_DRAWN_AT_ONCE, firstRows = FIRST_SCREEN_ROWS } = {}) {
   const head = columns.map(([header]) => `<th>${header}</th>`).join('');
   const rows = rowMaker(columns, rowClass);
   const leadTable = (count) => `<table><thead><tr>${head}</tr></thead><tbody>${rows(records, 0, count)}</tbody></table>`;
   if (records.length <= ROWS_PER_BLOCK) return `<div class="tablewrap">${leadTable(ROWS_PER_BLOCK)}</div>`;
-  if (records.length <= ROWS_DRAWN_AT_ONCE) {
+  if (records.length <= drawnAtOnce) {
     return `<div class="tablewrap blocked">${leadTable(ROWS_PER_BLOCK)}${blocks(rows, records, ROWS_PER_BLOCK, records.length)}</div>`;
   }
-  fillsToStart.push({ rows, records, next: FIRST_SCREEN_ROWS, group: null, slices: 0, groupSlices: 0 });
-  return `<div class="tablewrap blocked" data-fill="${fillsToStart.length - 1}">${leadTable(FIRST_SCREEN_ROWS)}</div>`;
+  fillsToStart.push({ rows, records, next: firstRows, group: null, slices: 0, groupSlices: 0 });
+  return `<div class="tablewrap blocked" data-fill="${fillsToStart.length - 1}">${leadTable(firstRows)}</div>`;
+}
+
+// A part of a page below its first screen, drawn in the first slice after that screen
+// is painted, its own long tables filling on from there: a page of several lists under
+// a screen of cards shows its top at once.
+function belowFirstScreen(makeHtml) {
+  fillsToStart.push({ later: makeHtml });
+  return `<div data-fill="${fillsToStart.length - 1}"></div>`;
+}
+
+// A list under a page's first screen: drawn once that screen is painted, from a short
+// lead, and past one block filled in slices, so that a page of several lists stays quick.
+function tableBelowFirstScreen(records, columns, rowClass) {
+  return belowFirstScreen(() => table(records, columns, rowClass, { drawnAtOnce: ROWS_PER_BLOCK, firstRows: 15 }));
+}
+
+function drawLater(fill) {
+  fills.shift();
+  fillsToStart = [];
+  fill.wrap.innerHTML = fill.later();
+  const inner = fillsToStart.map((f, n) => ({ ...f, wrap: fill.wrap.querySelector(`[data-fill="${n}"]`) })).filter((f) => f.wrap);
+  fillsToStart = [];
+  alignTableBlocks(byId('content'));
+  fills.unshift(...inner);
 }
 
 function rowMaker(columns, rowClass) {
@@ -150,9 +176,11 @@ function nextSlice(run) {
 function fillSlice(run) {
   if (run !== fillRun) return;
   const began = performance.now();
-  while (fills.length && performance.now() - began < SLICE_MS) addBlock(fills[0]);
+  while (fills.length && performance.now() - began < SLICE_MS) {
+    if (fills[0].later) drawLater(fills[0]); else addBlock(fills[0]);
+  }
   if (fills.length) {
-    endSlice(fills[0]);
+    if (!fills[0].later) endSlice(fills[0]);
     nextSlice(run);
   } else {
     fillsDone();
@@ -197,11 +225,16 @@ function showGroup(fill) {
 // Draws at once whatever is still to fill: before printing, and for whoever needs
 // every row now.
 function completeFills() {
-  for (const fill of fills) {
+  while (fills.length) {
+    const fill = fills[0];
+    if (fill.later) {
+      drawLater(fill);
+      continue;
+    }
     (fill.group ?? fill.wrap).insertAdjacentHTML('beforeend', blocks(fill.rows, fill.records, fill.next, fill.records.length));
     showGroup(fill);
+    fills.shift();
   }
-  fills = [];
   fillRun++;
   fillsDone();
 }

@@ -45,8 +45,12 @@ function emptyCrop(start, end) {
   return { start, end, stockings: [], samplings: [], harvests: [], feedKg: 0, feedCost: 0 };
 }
 
+// A pond has a crop or two a year: a plain walk beats any index here, and it runs for
+// every entry of a ten-year feeding log.
 function cropOf(crops, date) {
-  return crops?.find((c) => date >= c.start && (c.end === null || date <= c.end));
+  if (!crops) return undefined;
+  for (const c of crops) if (date >= c.start && (c.end === null || date <= c.end)) return c;
+  return undefined;
 }
 
 // Every pond's crops with their records, the feeding log read in one pass.
@@ -60,8 +64,9 @@ function allCrops() {
     }
   }
   for (const entry of state.feeding) {
-    if (!isPlainObject(entry) || !isDayText(entry.date)) continue;
-    const crop = cropOf(crops.get(entry.pond), entry.date);
+    const pondCrops = isPlainObject(entry) && crops.get(entry.pond);
+    if (!pondCrops || !isDayText(entry.date)) continue;
+    const crop = cropOf(pondCrops, entry.date);
     if (!crop) continue;
     crop.feedKg += num(entry.kg);
     crop.feedCost += num(entry.cost);

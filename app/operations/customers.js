@@ -20,7 +20,7 @@ function renderCustomers(el) {
 // Every collection of dues, newest first, under the buyer's name of now.
 function collectionsCard() {
   const names = new Map(records('customers').map((c) => [c.id, c.name]));
-  return '<div class="card collections" style="margin-top:10px"><h3>বাকি আদায়</h3>' + table(records('payments'), [
+  return '<div class="card collections" style="margin-top:10px"><h3>বাকি আদায়</h3>' + tableBelowFirstScreen(records('payments'), [
     ['তারিখ', (p) => fmtDate(p.date)],
     ['ক্রেতা', (p) => esc(names.has(p.customerId) ? names.get(p.customerId) : CUSTOMER_MISSING), 'strong'],
     ['পরিমাণ', (p) => money(p.amount), 'teal'],

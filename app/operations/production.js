@@ -13,7 +13,7 @@ function renderProduction(el) {
   const crops = allCrops();
   el.innerHTML = cards(records('ponds'), (p) => cropCard(p, crops.get(p.name))) +
     productionCard('শেষ হওয়া চাষ', endedCropsTable(crops)) +
-    productionCard('পোনা ছাড়ার তালিকা', table(records('stockings'), [
+    productionCard('পোনা ছাড়ার তালিকা', tableBelowFirstScreen(records('stockings'), [
       ['তারিখ', (s) => fmtDate(s.date)],
       ['পুকুর', (s) => esc(s.pond)],
       ['প্রজাতি', (s) => esc(s.species), 'strong'],
@@ -21,7 +21,7 @@ function renderProduction(el) {
       ['গড় ওজন (গ্রাম)', (s) => localeNumber(s.avgWeight)],
       ['অ্যাকশন', (s) => productionDelete('stockingDelete', s)],
     ])) +
-    productionCard('নমুনা ওজনের তালিকা', table(records('samplings'), [
+    productionCard('নমুনা ওজনের তালিকা', tableBelowFirstScreen(records('samplings'), [
       ['তারিখ', (s) => fmtDate(s.date)],
       ['পুকুর', (s) => esc(s.pond)],
       ['প্রজাতি', (s) => esc(s.species), 'strong'],
@@ -29,7 +29,7 @@ function renderProduction(el) {
       ['বেঁচে আছে (%)', (s) => localeNumber(s.survival)],
       ['অ্যাকশন', (s) => productionDelete('samplingDelete', s)],
     ])) +
-    productionCard('আহরণের তালিকা', table(records('harvests'), [
+    productionCard('আহরণের তালিকা', tableBelowFirstScreen(records('harvests'), [
       ['তারিখ', (h) => fmtDate(h.date)],
       ['পুকুর', (h) => esc(h.pond)],
       ['মাছ', (h) => esc(h.species), 'strong'],
@@ -39,6 +39,8 @@ function renderProduction(el) {
     ]));
 }
 
+// The ended crops and the three lists lie under the ponds' cards: each is drawn in a
+// slice of its own once the cards are on screen.
 function productionCard(heading, html) {
   return `<div class="card production-list" style="margin-top:10px"><h3>${heading}</h3>${html}</div>`;
 }
@@ -75,7 +77,7 @@ function endedCropsTable(crops) {
   const ended = [];
   for (const [pond, list] of crops) for (const crop of list) if (crop.end !== null) ended.push({ pond, ...crop });
   ended.sort((a, b) => (a.end < b.end ? 1 : a.end > b.end ? -1 : 0));
-  return table(ended, [
+  return tableBelowFirstScreen(ended, [
     ['পুকুর', (c) => esc(c.pond), 'strong'],
     ['শুরু', (c) => fmtDate(c.start)],
     ['শেষ', (c) => fmtDate(c.end)],

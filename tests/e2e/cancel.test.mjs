@@ -159,7 +159,8 @@ test('a cancelled collection: the due comes back, the row stays marked', () => w
   await p.click('[data-page="customers"]');
   await p.locator('tbody tr:nth-child(1) [data-form="paymentForm"]').click();
   await fillDialog(p, { date: '2026-06-09', amount: '4000' });
-  const card = p.locator('.card.collections');
+  await p.evaluate(() => whenFilled());
+  const card = p.locator('#content .card.collections');
   assert.equal(await card.locator('h3').innerText(), 'বাকি আদায়');
   assert.deepEqual(await card.locator('th').allInnerTexts(), ['তারিখ', 'ক্রেতা', 'পরিমাণ', 'অ্যাকশন']);
   assert.deepEqual(await card.locator('tbody tr').allInnerTexts(), [
@@ -213,7 +214,7 @@ test('cancelling across two windows: the second cancel of the same record is ref
   // The same for a collection.
   await other.click('[data-page="customers"]');
   other.once('dialog', (d) => d.accept());
-  await other.locator('.collections [data-form="paymentCancel"]').click();
+  await other.locator('#content .collections [data-form="paymentCancel"]').click();
   await toastText(other);
   p.once('dialog', (d) => d.accept());
   await p.evaluate(() => byId('toast').classList.add('hidden'));
@@ -229,9 +230,9 @@ test('thousands of collections: the card shows its first screen at once and then
     for (let i = 0; i < 3000; i++) s.payments.push({ id: 'PAY-' + i, customerId: 'c' + (1 + (i % 4)), date: '2026-06-01', amount: i });
   });
   await p.click('[data-page="customers"]');
-  const rows = () => p.locator('.collections tbody tr').count();
-  assert.ok(await p.evaluate(() => document.querySelectorAll('.collections tbody tr').length) < 3000, 'drawn in slices');
+  const rows = () => p.locator('#content .collections tbody tr').count();
+  assert.ok(await p.evaluate(() => document.querySelectorAll('#content .collections tbody tr').length) < 3000, 'drawn in slices');
   await p.evaluate(() => whenFilled());
   assert.equal(await rows(), 3000);
-  assert.equal(await p.locator('.collections tbody tr').last().locator('td').nth(2).textContent(), '২,৯৯৯ ৳');
+  assert.equal(await p.locator('#content .collections tbody tr').last().locator('td').nth(2).textContent(), '২,৯৯৯ ৳');
 }));

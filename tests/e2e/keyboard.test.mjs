@@ -132,12 +132,23 @@ test('landmarks, names and announcements for assistive technology', () => withPa
 const RED_ON_PANEL = ['.tablewrap td.red', '.reportbox .reportline b[style*="--red"]'];
 
 async function audit(p, where) {
+  await p.evaluate(() => whenFilled());
   const found = await p.evaluate(async (red) => {
     const all = await axe.run(document, { rules: { 'color-contrast': { enabled: false } } });
     const contrast = await axe.run({ include: [document], exclude: red.map((s) => [s]) }, { runOnly: ['color-contrast'] });
     return [...all.violations, ...contrast.violations].map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
   }, RED_ON_PANEL);
   assert.deepEqual(found, [], where);
+}
+
+// Opens each dialog from its page ([page, opener selector]) and audits it.
+async function auditDialogs(p, dialogs) {
+  for (const [page, opener] of dialogs) {
+    await p.click(`[data-page="${page}"]`);
+    await p.locator(opener).first().click();
+    await audit(p, opener);
+    await p.keyboard.press('Escape');
+  }
 }
 
 test('axe finds nothing on the twelve pages and the main dialogs', () => withPage(async (b, p) => {
@@ -150,12 +161,7 @@ test('axe finds nothing on the twelve pages and the main dialogs', () => withPag
   const dialogs = [['ponds', '[data-form="pondForm"]:not([data-id])'], ['fish', '[data-form="fishForm"][data-id]'],
     ['feeding', '[data-form="feedingForm"]'], ['sales', '[data-form="saleForm"]'], ['customers', '[data-form="paymentForm"]'],
     ['customers', '[data-form="customerForm"][data-id]'], ['expenses', '[data-form="expenseForm"]:not([data-id])']];
-  for (const [page, opener] of dialogs) {
-    await p.click(`[data-page="${page}"]`);
-    await p.locator(opener).first().click();
-    await audit(p, opener);
-    await p.keyboard.press('Escape');
-  }
+  await auditDialogs(p, dialogs);
   await p.setViewportSize({ width: 700, height: 900 });
   await audit(p, 'narrow');
 }));
@@ -178,10 +184,5 @@ test('axe finds nothing on the pages and dialogs added since: production, cancel
   const dialogs = [['feeding', '[data-form="dailyFeedingForm"]'], ['feed', '[data-form="feedPurchaseForm"]'],
     ['fry', '[data-form="fryPurchaseForm"]'], ['sales', '[data-form="saleCancelForm"]'], ['production', '[data-form="stockingForm"]'],
     ['production', '[data-form="samplingForm"]'], ['production', '[data-form="harvestForm"]']];
-  for (const [page, opener] of dialogs) {
-    await p.click(`[data-page="${page}"]`);
-    await p.locator(opener).first().click();
-    await audit(p, opener);
-    await p.keyboard.press('Escape');
-  }
+  await auditDialogs(p, dialogs);
 }));

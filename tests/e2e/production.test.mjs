@@ -29,9 +29,13 @@ function crop(s) {
   ];
 }
 
-const card = (p, pond) => p.locator('.crop-card', { has: p.locator(`b:text-is("${pond}")`) });
+const card = (p, pond) => p.locator("#content .crop-card", { has: p.locator(`b:text-is("${pond}")`) });
 const cardLines = (p, pond) => card(p, pond).locator('.reportline').allInnerTexts();
-const rows = (p, heading) => p.locator(`.production-list:has(h3:text-is("${heading}")) tbody tr`).allInnerTexts();
+// The lists are drawn once the ponds' cards are on screen.
+async function rows(p, heading) {
+  await p.evaluate(() => whenFilled());
+  return p.locator(`#content .production-list:has(h3:text-is("${heading}")) tbody tr`).allInnerTexts();
+}
 
 test('a crop\'s figures: stocked, standing, harvested, feed, FCR, cost per kilogram, days', () => withPage(async (b, p) => {
   await p.clock.setFixedTime(new Date('2026-05-31T06:00:00Z'));
