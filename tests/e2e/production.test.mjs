@@ -162,3 +162,17 @@ test('a farm that never keeps crops saves and backs up exactly as before; odd re
   assert.equal((await rows(p, 'আহরণের তালিকা'))[1], '০১ মার্চ, ২০২৬\tক\t<b>\t০ কেজি\tনা\tমুছুন');
   assert.equal((await rows(p, 'নমুনা ওজনের তালিকা')).length, 0);
 }));
+
+test('a stocking whose save fails changes nothing: no list made, the fry as it was', () => withPage(async (b, p) => {
+  await start(b, urls.file);
+  await p.click('[data-page="production"]');
+  const before = await p.evaluate(() => JSON.stringify(state));
+  await p.evaluate(() => {
+    openDB = () => Promise.reject(new Error('IndexedDB unavailable'));
+    Storage.prototype.setItem = () => { throw new Error('disk full'); };
+  });
+  await p.click('[data-form="stockingForm"]');
+  await fillDialog(p, { count: '100', avgWeight: '5' });
+  assert.equal(await toastText(p), 'disk full');
+  assert.equal(await p.evaluate(() => JSON.stringify(state)), before);
+}));
