@@ -110,7 +110,6 @@ async function restoreFrom(event) {
   try {
     const data = await readBackup(file);
     if (!data || !confirm(RESTORE_QUESTION)) return;
-    downloadBackup();
     await replaceFarm(data);
   } finally {
     input.value = '';
@@ -126,11 +125,12 @@ async function readBackup(file) {
   }
 }
 
-// A restore whose save fails puts the farm back as it was and says why: the file was
-// good, the storage was not.
+// The farm as stored (another window may have saved since this one last did) leaves as
+// a backup file first. A restore whose save fails puts the farm back as it was and says
+// why: the file was good, the storage was not.
 async function replaceFarm(data) {
   try {
-    await changeFarm(() => replaceState(data));
+    await changeFarm(() => { downloadBackup(); replaceState(data); });
   } catch (error) {
     applySettings();
     renderPage();

@@ -58,9 +58,8 @@ async function resetToDemo() {
 // it was leaves first as a backup file, and a save that fails puts it back.
 async function startEmptyFarm() {
   if (!confirm('সব তথ্য মুছে খালি খামার শুরু করবেন? আগে একটি ব্যাকআপ ফাইল নামানো হবে।')) return;
-  downloadBackup();
   try {
-    await changeFarm(() => replaceState(emptiedFarm(state)));
+    await changeFarm(() => { downloadBackup(); replaceState(emptiedFarm(state)); });
   } catch (error) {
     toast(errorText(error), true);
     return;
