@@ -16,7 +16,8 @@ windows: page
 	@cmake --build build/win -j2
 	@cp build/win/ORVANTA-PONDRIX-MANAGEMENT.exe build/win/OrvantaPondrixSetup.exe dist/
 
-native: bootstrap
+# The native tests read the built page and the launcher's packed copy of it.
+native: page
 	@cmake -S . -B build/native >/dev/null
 	@cmake --build build/native -j2
 

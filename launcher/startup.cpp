@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "../platform/paths.h"
+#include "inflate.h"
 
 namespace launcher {
 
@@ -15,11 +16,27 @@ const std::vector<std::string> kAssetNames = {
 constexpr int kWindowSearchMs = 8000;
 constexpr int kWatchMs = 500;
 
+// An asset is carried as it is, or compressed under its name with ".z" (the page,
+// which shrinks four to five times). A damaged payload is an error before anything
+// of that file is written.
+std::optional<std::string> readAsset(Platform& p, const std::string& name, std::string& error) {
+  if (auto bytes = p.embedded(name)) return bytes;
+  const auto packed = p.embedded(name + ".z");
+  if (!packed) {
+    error = "read embedded " + name + ": not found";
+    return std::nullopt;
+  }
+  Inflated page = inflateStream(*packed);
+  if (!page.bytes) error = "read embedded " + name + ": " + page.error;
+  return std::move(page.bytes);
+}
+
 std::optional<std::string> extractAssets(Platform& p, const std::string& pageDir) {
   for (const auto& name : kAssetNames) {
-    const auto bytes = p.embedded(name);
-    if (!bytes) return "read embedded " + name + ": not found";
-    if (auto error = p.writeFile(platform::joinPath(pageDir, {name}), *bytes)) return error;
+    std::string error;
+    const auto bytes = readAsset(p, name, error);
+    if (!bytes) return error;
+    if (auto failed = p.writeFile(platform::joinPath(pageDir, {name}), *bytes)) return failed;
   }
   return std::nullopt;
 }

@@ -16,6 +16,8 @@ class FakePlatform : public Platform {
   std::map<std::string, std::string> vars{{"LOCALAPPDATA", "C:\\U\\Local"}, {"PROGRAMFILES", "C:\\PF"}};
   std::vector<std::string> present{"C:\\PF\\Microsoft\\Edge\\Application\\msedge.exe"};
   std::string failWrite;  // name of the asset whose write fails
+  std::optional<std::string> packedPage;  // the page carried compressed, as the real launcher carries it
+  std::map<std::string, std::string> written;
   bool edgeStarts = true;
   std::uintptr_t window = 42;
   int windowLives = 3;  // isWindow answers true this many times
@@ -30,11 +32,17 @@ class FakePlatform : public Platform {
   std::string currentDir() override { return "C:\\cwd"; }
   bool exists(const std::string& p) override { return std::find(present.begin(), present.end(), p) != present.end(); }
   void createFolders(const std::string& p) override { log.push_back("mkdir " + p); }
-  std::optional<std::string> embedded(const std::string& name) override { return "bytes of " + name; }
-  std::optional<std::string> writeFile(const std::string& path, const std::string&) override {
+  std::optional<std::string> embedded(const std::string& name) override {
+    if (packedPage && name == "app.html") return std::nullopt;
+    if (packedPage && name == "app.html.z") return packedPage;
+    if (name.size() > 2 && name.substr(name.size() - 2) == ".z") return std::nullopt;
+    return "bytes of " + name;
+  }
+  std::optional<std::string> writeFile(const std::string& path, const std::string& bytes) override {
     if (!failWrite.empty() && path.size() >= failWrite.size() && path.compare(path.size() - failWrite.size(), failWrite.size(), failWrite) == 0)
       return "open " + path + ": Access is denied.";
     log.push_back("write " + path);
+    written[path] = bytes;
     return std::nullopt;
   }
   std::pair<int, int> screenSize() override { return {1280, 720}; }
@@ -113,6 +121,31 @@ TEST(Startup, AssetWriteFailsShowsTheErrorAndStops) {
                      "\\icon-192.png: Access is denied.");
   expected.push_back("close 7");
   EXPECT_EQ(p.log, expected);
+}
+
+TEST(Startup, ThePackedPageIsWrittenInflated) {
+  FakePlatform p;
+  // "<p>" + 300 x "farm " in one zlib stream, made with Node's zlib.
+  const unsigned char packed[] = {0x78, 0xda, 0xb3, 0x29, 0xb0, 0x4b, 0x4b, 0x2c, 0xca, 0x55, 0x18, 0x25, 0x46, 0x89,
+                                  0x51, 0x62, 0x94, 0x18, 0x25, 0x86, 0x15, 0x01, 0x00, 0x0d, 0xff, 0x15, 0x11};
+  p.packedPage = std::string(reinterpret_cast<const char*>(packed), sizeof packed);
+  std::string page = "<p>";
+  for (int i = 0; i < 300; ++i) page += "farm ";
+  EXPECT_EQ(extractAssets(p, kPage), std::nullopt);
+  EXPECT_EQ(p.written[kPage + "\\app.html"], page);
+  EXPECT_EQ(p.written[kPage + "\\favicon.ico"], "bytes of favicon.ico");
+}
+
+TEST(Startup, ADamagedPageIsNeverWrittenAndTheLauncherTells) {
+  for (const std::string damaged : {std::string("\x78\xda\xb3\x29\xb0\x4b"), std::string("not packed at all")}) {
+    FakePlatform p;
+    p.packedPage = damaged;
+    EXPECT_EQ(run(p), 0);
+    ASSERT_EQ(p.log.size(), 5u);
+    EXPECT_EQ(p.log[3].rfind(std::string("msg ORVANTA PONDRIX Management: ") + kAssetsFailed + "read embedded app.html: inflate: ", 0), 0u)
+        << p.log[3];
+    EXPECT_TRUE(p.written.empty());
+  }
 }
 
 TEST(Startup, NoEdgeOpensTheDefaultBrowserThenTells) {
