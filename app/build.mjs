@@ -22,6 +22,7 @@ export const SCRIPTS = [
   'frame/frame.js',
   'frame/table.js',
   'frame/dialog.js',
+  'frame/validity.js',
   'frame/keyboard.js',
   'operations/register.js',
   'operations/ponds.js',

@@ -9,9 +9,13 @@ function errorText(error) {
   return error && error.message ? error.message : String(error);
 }
 
-function modal(title, fieldsHtml, onSave) {
+// buttons: the footer's two labels, for a dialog whose "save" would mislead (a cancel).
+function modal(title, fieldsHtml, onSave, { submit = 'সংরক্ষণ', close = 'বাতিল' } = {}) {
   rememberOpener();
   byId('modalTitle').textContent = title;
+  byId('modalSubmit').textContent = submit;
+  byId('modalCancel').textContent = close;
+  byId('modalClose').setAttribute('aria-label', close);
   byId('modalBody').innerHTML = `<div class="formgrid">${fieldsHtml}</div>`;
   byId('modal').classList.remove('hidden');
   focusFirstInput();
@@ -47,10 +51,19 @@ function fieldId(name) {
   return 'field-' + name;
 }
 
-function field(label, name, value = '', type = 'text', extra = '') {
+// suggestions: texts offered under a free-text input (a datalist); typing anything else stays allowed.
+function field(label, name, value = '', type = 'text', extra = '', suggestions = null) {
   const step = type === 'number' ? ' step="any"' : '';
+  const list = suggestions ? ` list="${fieldId(name)}-list"` : '';
   return `<div class="field ${extra}"><label for="${fieldId(name)}">${label}</label>` +
-    `<input id="${fieldId(name)}" name="${name}" type="${type}" value="${esc(value)}"${step} required></div>`;
+    `<input id="${fieldId(name)}" name="${name}" type="${type}" value="${esc(value)}"${step}${list} required>` +
+    (suggestions ? suggestionList(fieldId(name) + '-list', suggestions) : '') + '</div>';
+}
+
+// Each distinct non-empty text once, in the order given.
+function suggestionList(id, texts) {
+  const distinct = [...new Set(texts.map((t) => textOf(t).trim()).filter(Boolean))];
+  return `<datalist id="${id}">${distinct.map((t) => `<option value="${esc(t)}"></option>`).join('')}</datalist>`;
 }
 
 // Options carry no value attribute: the browser submits the option's text.

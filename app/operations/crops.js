@@ -64,7 +64,7 @@ function allCrops() {
     }
   }
   for (const entry of state.feeding) {
-    const pondCrops = isPlainObject(entry) && crops.get(entry.pond);
+    const pondCrops = isPlainObject(entry) && !isFeedingCancelled(entry) && crops.get(entry.pond);
     if (!pondCrops || !isDayText(entry.date)) continue;
     const crop = cropOf(pondCrops, entry.date);
     if (!crop) continue;

@@ -1,5 +1,6 @@
 /* The feeding log. Each entry takes its kilograms out of the chosen feed's bags;
-   entries are never edited, and deleting one gives nothing back. */
+   entries are never edited, and deleting one gives nothing back. A mistaken entry is
+   cancelled instead: it stays in the log, gives its feed back and counts nowhere. */
 
 function renderFeeding(el) {
   setActions(addButton('feedingForm', '+ প্রয়োগ যোগ') +
@@ -12,8 +13,39 @@ function renderFeeding(el) {
     ['সময়', (f) => esc(f.time)],
     ['কর্মচারী', (f) => esc(f.worker)],
     ['খরচ', (f) => money(f.cost), 'amber'],
-    ['অ্যাকশন', (f) => deleteButton('feeding', f)],
-  ]);
+    ['অ্যাকশন', (f) => (isFeedingCancelled(f) ? '<span class="tag cancelled-tag">বাতিল</span>'
+      : deleteButton('feeding', f) + ' ' +
+        `<button type="button" class="secondary" data-form="feedingCancel" data-id="${esc(f.id)}">বাতিল</button>`)],
+  ], (f) => (isFeedingCancelled(f) ? 'cancelled feeding-struck' : ''));
+}
+
+// Only `true` cancels a feeding: a restored text or number leaves it counting.
+function isFeedingCancelled(entry) {
+  return entry.cancelled === true;
+}
+
+// The feeding entries that count in every figure.
+function countedFeeding() {
+  return records('feeding').filter((f) => !isFeedingCancelled(f));
+}
+
+// The kilograms go back to the feed of that name (the first record), as bags to two
+// decimals; a feed no longer in stock, or without a weight per bag, gets nothing.
+async function feedingCancel(id) {
+  if (!confirm('এই খাদ্য প্রয়োগ বাতিল করবেন? খাদ্য স্টকে ফেরত যাবে।')) return;
+  try {
+    await saveAndRedraw(() => {
+      const entry = records('feeding').find((f) => f.id === id);
+      // Cancelled meanwhile in another window: the redraw after catching up shows it.
+      if (!entry || isFeedingCancelled(entry)) return;
+      const feed = records('feed').find((f) => f.name === entry.feed);
+      const perBag = feed ? num(feed.kgPerBag) : 0;
+      if (perBag) replaceRecord('feed', feed, { ...feed, bags: twoDecimals(num(feed.bags) + num(entry.kg) / perBag) });
+      replaceRecord('feeding', entry, { ...entry, cancelled: true });
+    }, 'সংরক্ষণ হয়েছে');
+  } catch (error) {
+    toast(errorText(error), true);
+  }
 }
 
 // Bags left after a feeding, to two decimals and never below 0. With no weight per
@@ -36,7 +68,7 @@ function feedingEntry(date, pond, feed, quantity, time, worker, cost) {
 }
 
 function feedingForm() {
-  const ponds = records('ponds').map((p) => p.name);
+  const ponds = pondNames();
   const feeds = records('feed').map((f) => f.name);
   modal('খাদ্য প্রয়োগ যোগ',
     field('তারিখ', 'date', today(), 'date') +
@@ -57,68 +89,94 @@ function feedingForm() {
     });
 }
 
-// The kilograms of each pond's most recent feeding: the first entry of the log that
+// Each pond's most recent feeding that counts: the first such entry of the log that
 // names it. One pass, which ends as soon as every pond has been seen.
-function latestFeedingKg(pondNames) {
+function latestFeedings(names) {
   const latest = new Map();
-  const wanted = new Set(pondNames);
+  const wanted = new Set(names);
   for (const entry of state.feeding) {
     if (latest.size === wanted.size) break;
-    if (isPlainObject(entry) && wanted.has(entry.pond) && !latest.has(entry.pond)) latest.set(entry.pond, num(entry.kg));
+    if (isPlainObject(entry) && !isFeedingCancelled(entry) && wanted.has(entry.pond) && !latest.has(entry.pond)) {
+      latest.set(entry.pond, entry);
+    }
   }
   return latest;
 }
 
-// A day's feeding on one sheet, as it is kept on paper: one line per pond, one feed,
-// one worker. Each pond fed becomes the entry the single dialog would store.
+// A day's feeding on one sheet, as it is kept on paper: one line per pond, each with
+// its feed (the one it was last given, or the sheet's), one worker. Each pond fed
+// becomes the entry the single dialog would store.
 function dailyFeedingForm() {
-  const ponds = records('ponds').map((p) => p.name);
+  const ponds = pondNames();
   if (!ponds.length) {
     toast('আগে পুকুর যোগ করুন', true);
     return;
   }
   const feeds = records('feed').map((f) => f.name);
-  const latest = latestFeedingKg(ponds);
+  const latest = latestFeedings(ponds);
+  const rowFeed = (name) => {
+    const last = latest.get(name)?.feed;
+    return feeds.includes(last) ? last : feeds[0];
+  };
   modal('দৈনিক খাদ্য প্রয়োগ',
     field('তারিখ', 'date', today(), 'date') +
     selectField('খাদ্য', 'feed', feeds, feeds[0]) +
     field('সময়', 'time', 'সকাল ৮টা') +
     field('কর্মচারী', 'worker', '') +
-    ponds.map((name, i) => field(esc(name), 'pondKg' + i, latest.get(name) ?? 0, 'number')).join('') +
+    ponds.map((name, i) => field(esc(name), 'pondKg' + i, num(latest.get(name)?.kg), 'number') +
+      selectField('খাদ্য — ' + esc(name), 'pondFeed' + i, feeds, rowFeed(name), 'pond-feed')).join('') +
     '<div class="notice full" id="dailyFeedingTotal"></div>',
     (form) => {
-      const quantities = ponds.map((_, i) => num(form.get('pondKg' + i)));
-      const total = sum(quantities, (q) => q);
-      const feed = records('feed').find((f) => f.name === form.get('feed'));
-      if (!feed) throw new Error('খাদ্য পাওয়া যায়নি');
-      if (quantities.some((q) => q < 0) || !quantities.some((q) => q > 0)) throw new Error('সঠিক পরিমাণ দিন');
-      if (total > num(feed.bags) * num(feed.kgPerBag)) throw new Error('খাদ্য স্টক পর্যাপ্ত নয়');
-      const entries = [];
-      ponds.forEach((pond, i) => {
-        if (quantities[i] <= 0) return;
-        entries.push(feedingEntry(form.get('date'), pond, form.get('feed'), quantities[i],
-          form.get('time'), form.get('worker'), feedingCost(feed, quantities[i])));
-      });
-      feed.bags = bagsAfterFeeding(feed, total);
-      state.feeding.unshift(...entries);
+      const rows = ponds.map((pond, i) => ({ pond, quantity: num(form.get('pondKg' + i)), feedName: form.get('pondFeed' + i) }));
+      if (rows.some((r) => r.quantity < 0) || !rows.some((r) => r.quantity > 0)) throw new Error('সঠিক পরিমাণ দিন');
+      const fed = rows.filter((r) => r.quantity > 0);
+      const byFeed = new Map();
+      for (const row of fed) {
+        const feed = records('feed').find((f) => f.name === row.feedName);
+        if (!feed) throw new Error('খাদ্য পাওয়া যায়নি');
+        row.feed = feed;
+        byFeed.set(feed, (byFeed.get(feed) || 0) + row.quantity);
+      }
+      for (const [feed, total] of byFeed) {
+        if (total > num(feed.bags) * num(feed.kgPerBag)) throw new Error('খাদ্য স্টক পর্যাপ্ত নয়');
+      }
+      const entries = fed.map((row) => feedingEntry(form.get('date'), row.pond, row.feedName, row.quantity,
+        form.get('time'), form.get('worker'), feedingCost(row.feed, row.quantity)));
+      for (const [feed, total] of byFeed) replaceRecord('feed', feed, { ...feed, bags: bagsAfterFeeding(feed, total) });
+      for (const entry of entries.reverse()) prependRecord('feeding', entry);
     });
   // The grid is this dialog's own: its listeners leave with it.
   const grid = byId('modalBody').firstElementChild;
+  grid.addEventListener('change', followSheetFeed);
   grid.addEventListener('input', showDailyFeedingTotal);
   grid.addEventListener('change', showDailyFeedingTotal);
   showDailyFeedingTotal();
 }
 
-// "মোট: " with the kilograms and their cost, as the owner types or picks another feed.
+// A row's feed follows the sheet's feed until the owner picks one for that row himself.
+function followSheetFeed(event) {
+  const select = event.target;
+  if (select.name?.startsWith('pondFeed')) {
+    select.dataset.chosen = '1';
+    return;
+  }
+  if (select.name !== 'feed') return;
+  for (const row of byId('modalForm').querySelectorAll('[name^="pondFeed"]')) {
+    if (!row.dataset.chosen) row.value = select.value;
+  }
+}
+
+// "মোট: " with the kilograms and their cost, each row priced from its own feed.
 function showDailyFeedingTotal() {
   const form = byId('modalForm');
-  const feed = records('feed').find((f) => f.name === form.elements.feed.value);
+  const feeds = new Map(records('feed').map((f) => [f.name, f]).reverse());
   let total = 0;
   let cost = 0;
-  for (const input of form.querySelectorAll('[name^="pondKg"]')) {
+  form.querySelectorAll('[name^="pondKg"]').forEach((input, i) => {
     const quantity = num(input.value);
+    const feed = feeds.get(form.elements['pondFeed' + i]?.value);
     total += quantity;
     if (feed && quantity > 0) cost += feedingCost(feed, quantity);
-  }
+  });
   byId('dailyFeedingTotal').textContent = 'মোট: ' + kg(total) + ' • ' + money(twoDecimals(cost));
 }

@@ -21,7 +21,7 @@ function fishForm(id) {
       recordInput('মজুত কেজি', 'kg', 'number'),
       recordInput('গড় ওজন কেজি', 'avgWeight', 'number'),
       recordInput('বিক্রয় দর/কেজি', 'price', 'number'),
-      recordInput('পুকুর', 'pond', 'text', true),
+      recordInput('পুকুর', 'pond', 'text', true, pondNames),
     ],
   });
 }

@@ -21,7 +21,7 @@ function medicineForm(id) {
       recordInput('মজুত', 'stock'),
       recordInput('প্রয়োগ', 'used'),
       recordInput('তারিখ', 'date', 'date'),
-      recordInput('পুকুর', 'pond'),
+      recordInput('পুকুর', 'pond', 'text', false, pondNames),
       recordInput('খরচ', 'cost', 'number'),
     ],
   });

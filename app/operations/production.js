@@ -96,7 +96,7 @@ function stockNamed(list, name) {
 }
 
 function stockingForm() {
-  const [ponds, fry] = [records('ponds').map((p) => p.name), records('fry').map((f) => f.name)];
+  const [ponds, fry] = [pondNames(), records('fry').map((f) => f.name)];
   if (!ponds.length || !fry.length) {
     toast('আগে পুকুর ও পোনা স্টক যোগ করুন', true);
     return;
@@ -126,7 +126,7 @@ function samplingSpecies() {
 }
 
 function samplingForm() {
-  const [ponds, species] = [records('ponds').map((p) => p.name), samplingSpecies()];
+  const [ponds, species] = [pondNames(), samplingSpecies()];
   if (!ponds.length || !species.length) {
     toast('আগে পুকুর ও পোনা স্টক যোগ করুন', true);
     return;
@@ -148,7 +148,7 @@ function samplingForm() {
 }
 
 function harvestForm() {
-  const [ponds, fish] = [records('ponds').map((p) => p.name), records('fish').map((f) => f.name)];
+  const [ponds, fish] = [pondNames(), records('fish').map((f) => f.name)];
   if (!ponds.length || !fish.length) {
     toast('আগে পুকুর ও মাছ স্টক যোগ করুন', true);
     return;

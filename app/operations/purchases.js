@@ -3,7 +3,7 @@
 
 // config: the list and record (and the error when it is gone), the dialog's title and notice, the quantity and price
 // inputs with the price's default, the party (supplier or hatchery) with its default,
-// `stock(record, quantity, price, party)` that moves the record, and `expense(record,
+// `stock(record, quantity, price, party)` that gives the moved copy of the record, and `expense(record,
 // quantity, party)` with the expense's category, title and note.
 function purchaseDialog({ list, id, missing, title, notice, quantity, price, party, stock, expense }) {
   const record = records(list).find((r) => r.id === id);
@@ -20,8 +20,8 @@ function purchaseDialog({ list, id, missing, title, notice, quantity, price, par
       if (!now) throw new Error(missing);
       const [count, each, who] = [num(form.get('quantity')), num(form.get('price')), form.get('party')];
       if (count <= 0 || each < 0) throw new Error('সঠিক পরিমাণ দিন');
-      stock(now, count, each, who);
-      state.expenses.unshift({
+      replaceRecord(list, now, stock(now, count, each, who));
+      prependRecord('expenses', {
         id: uid('E'), date: form.get('date'), ...expense(now, count, who), amount: twoDecimals(count * each),
       });
     });
@@ -38,7 +38,7 @@ function feedPurchaseForm(id) {
     quantity: 'বস্তা',
     price: { label: 'দাম/বস্তা', value: (f) => f.buyPrice },
     party: { label: 'সরবরাহকারী', value: () => '' },
-    stock: (f, bags, price) => { f.bags = twoDecimals(num(f.bags) + bags); f.buyPrice = price; },
+    stock: (f, bags, price) => ({ ...f, bags: twoDecimals(num(f.bags) + bags), buyPrice: price }),
     expense: (f, bags, supplier) => ({
       category: 'খাদ্য', title: 'খাদ্য ক্রয় — ' + textOf(f.name) + ' (' + localeNumber(bags) + ' বস্তা)', note: supplier,
     }),
@@ -52,7 +52,7 @@ function fryPurchaseForm(id) {
     quantity: 'পরিমাণ (পিস)',
     price: { label: 'দাম/পিস', value: (f) => f.price },
     party: { label: 'হ্যাচারি', value: (f) => f.hatchery },
-    stock: (f, pieces, price, hatchery) => { f.qty = num(f.qty) + pieces; f.price = price; f.hatchery = hatchery; },
+    stock: (f, pieces, price, hatchery) => ({ ...f, qty: num(f.qty) + pieces, price, hatchery }),
     expense: (f, pieces, hatchery) => ({
       category: 'পোনা ক্রয়', title: 'পোনা ক্রয় — ' + textOf(f.name) + ' (' + localeNumber(pieces) + ' পিস)', note: hatchery,
     }),

@@ -37,15 +37,21 @@ function onRegisterClick(event) {
 }
 
 // One input of a record dialog. type: 'text' | 'number' | 'date', or a list of options.
-function recordInput(label, key, type = 'text', full = false) {
-  return { label, key, type, full };
+// suggestions: a function giving texts offered under a free-text input.
+function recordInput(label, key, type = 'text', full = false, suggestions = null) {
+  return { label, key, type, full, suggestions };
 }
 
 function inputMarkup(input, value) {
   const extra = input.full ? 'full' : '';
   return Array.isArray(input.type)
     ? selectField(input.label, input.key, input.type, value, extra)
-    : field(input.label, input.key, value, input.type, extra);
+    : field(input.label, input.key, value, input.type, extra, input.suggestions?.());
+}
+
+// The ponds' names, offered where a pond is typed as free text.
+function pondNames() {
+  return records('ponds').map((p) => p.name);
 }
 
 // Opens the dialog for a new record (no id) or for the stored record with that id.

@@ -44,6 +44,15 @@ function periodLine(range) {
   return range ? `<div class="period-line muted">${PERIOD_LABEL}${fmtDate(range[0])} – ${fmtDate(range[1])}</div>` : '';
 }
 
+// Whose report it is and for when, on paper only: the screen has the frame for that.
+function printHead(range) {
+  const s = state.settings;
+  const period = PERIODS.find(([id]) => id === reportPeriod)[1];
+  const dates = range ? ` (${fmtDate(range[0])} – ${fmtDate(range[1])})` : '';
+  return `<div class="print-head"><h2>${esc(s.farmName)}</h2><p>${esc(s.address)}<br>${esc(s.phone)}</p>` +
+    `<p>${PERIOD_LABEL}${period}${dates}</p><p>ছাপার তারিখ: ${fmtDate(today())}</p></div>`;
+}
+
 function periodSelect() {
   const options = PERIODS.map(([id, label]) =>
     `<option value="${id}"${id === reportPeriod ? ' selected' : ''}>${label}</option>`).join('');
@@ -101,13 +110,14 @@ function topDebtors() {
 function renderReports(el) {
   const range = periodRange(reportPeriod);
   const [saleList, paymentList] = ['sales', 'payments'].map((key) => inPeriod(counted(key), range));
-  const [expenseList, feedingList] = ['expenses', 'feeding'].map((key) => inPeriod(records(key), range));
+  const expenseList = inPeriod(records('expenses'), range);
+  const feedingList = inPeriod(countedFeeding(), range);
   const sales = sum(saleList, (s) => s.total);
   const expenses = sum(expenseList, (e) => e.amount);
   const bySpecies = records('fish').map((f) =>
     reportLine(esc(f.name), money(sum(saleList.filter((s) => s.fish === f.name), (s) => s.total))));
   const byCategory = expenseTotals(expenseList).map(([category, total]) => reportLine(esc(category), money(total)));
-  el.innerHTML = periodLine(range) + `<div class="grid g3">
+  el.innerHTML = printHead(range) + periodLine(range) + `<div class="grid g3">
       ${reportBox('বিক্রয় সারাংশ', [
         reportLine('মোট বিক্রয়', money(sales)),
         reportLine('আদায়', money(sum(saleList, (s) => s.paid))),

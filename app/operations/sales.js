@@ -61,7 +61,7 @@ function saleCancelForm(id) {
           { ...customer, totalBuy: num(customer.totalBuy) - num(now.total), due: num(customer.due) - num(now.due) });
       }
       replaceRecord('sales', now, { ...now, cancelled: form.get('date'), cancelReason: form.get('reason') });
-    });
+    }, { submit: 'বিক্রয় বাতিল করুন', close: 'ফিরে যান' });
 }
 
 // The year is the computer's local one at saving; the count runs on across years.
@@ -84,7 +84,8 @@ function saleForm() {
     selectField('মাছ', 'fish', fish, fish[0]) +
     field('পরিমাণ কেজি', 'qty', 0, 'number') +
     field('দর/কেজি', 'rate', fishList[0].price, 'number') +
-    field('নগদ/পরিশোধ', 'paid', 0, 'number'),
+    field('নগদ/পরিশোধ', 'paid', 0, 'number') +
+    '<div class="notice full" id="saleTotal"></div>',
     (form) => {
       const stock = records('fish').find((f) => f.name === form.get('fish'));
       const qty = num(form.get('qty'));
@@ -107,6 +108,29 @@ function saleForm() {
         qty, rate, total, paid, due,
       });
     });
+  const grid = byId('modalBody').firstElementChild;
+  grid.addEventListener('input', onSaleInput);
+  grid.addEventListener('change', onSaleInput);
+  showSaleTotal();
+}
+
+// The rate follows the fish chosen until the owner types a rate of his own.
+function onSaleInput(event) {
+  const form = byId('modalForm');
+  if (event.target.name === 'rate') form.elements.rate.dataset.typed = '1';
+  if (event.target.name === 'fish' && !form.elements.rate.dataset.typed) {
+    const stock = records('fish').find((f) => f.name === event.target.value);
+    if (stock) form.elements.rate.value = textOf(stock.price);
+  }
+  showSaleTotal();
+}
+
+// "মোট: " and what stays owed, as the inputs change: the sums the save will store.
+function showSaleTotal() {
+  const form = byId('modalForm');
+  const total = num(form.elements.qty.value) * num(form.elements.rate.value);
+  const due = Math.max(0, total - num(form.elements.paid.value));
+  byId('saleTotal').textContent = 'মোট: ' + money(total) + ' • বাকি: ' + money(due);
 }
 
 function cancelledLine(sale) {

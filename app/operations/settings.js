@@ -7,9 +7,14 @@ function settingsInput(label, key, type, full) {
     `<input id="setting-${key}" name="${key}" type="${type}" value="${value}"></div>`;
 }
 
+// Shown after an empty start until the settings are next saved: the owner's own books
+// begin with the owner's own name.
+let settingsHint = false;
+
 function renderSettings(el) {
   setActions('');
-  el.innerHTML = `<form class="card settings" id="settingsForm"><h3>সেটিংস</h3><div class="formgrid">
+  const hint = settingsHint ? '<div class="notice settings-hint">এবার আপনার খামারের নাম, মালিক ও ফোন লিখে সংরক্ষণ করুন।</div>' : '';
+  el.innerHTML = hint + `<form class="card settings" id="settingsForm"><h3>সেটিংস</h3><div class="formgrid">
       ${settingsInput('খামারের নাম', 'farmName', 'text', true)}
       ${settingsInput('ঠিকানা', 'address', 'text', true)}
       ${settingsInput('মালিক', 'owner', 'text')}
@@ -35,6 +40,10 @@ async function saveSettings(event) {
       s.lowStock = num(form.get('lowStock'));
       s.pondLease = num(form.get('pondLease'));
     });
+    if (settingsHint) {
+      settingsHint = false;
+      renderPage();
+    }
     applySettings();
     toast('সেটিংস সংরক্ষণ হয়েছে');
   } catch (error) {
@@ -59,12 +68,22 @@ async function resetToDemo() {
 async function startEmptyFarm() {
   if (!confirm('সব তথ্য মুছে খালি খামার শুরু করবেন? আগে একটি ব্যাকআপ ফাইল নামানো হবে।')) return;
   try {
-    await changeFarm(() => { downloadBackup(); replaceState(emptiedFarm(state)); });
+    await changeFarm(() => { downloadBackup(); replaceState(withoutDemoOwner(emptiedFarm(state))); });
   } catch (error) {
     toast(errorText(error), true);
     return;
   }
+  settingsHint = true;
   applySettings();
-  renderPage();
+  openPage('settings');
   toast('খালি খামার শুরু হয়েছে');
+}
+
+// The demo's owner, phone and address are no one's: those still holding them are
+// emptied. The farm's name stays, and so does whatever the owner already typed.
+function withoutDemoOwner(farm) {
+  const demo = defaultSettings();
+  const settings = { ...farm.settings };
+  for (const key of ['owner', 'phone', 'address']) if (settings[key] === demo[key]) settings[key] = '';
+  return { ...farm, settings };
 }

@@ -168,3 +168,11 @@ export async function printedMarkup(p, click) {
   await click();
   return p.evaluate(() => window.printed);
 }
+
+// Every save from now on fails: no IndexedDB, and a mirror whose disk is full.
+export function failSaves(p) {
+  return p.evaluate(() => {
+    openDB = () => Promise.reject(new Error('IndexedDB unavailable'));
+    Storage.prototype.setItem = () => { throw new Error('disk full'); };
+  });
+}

@@ -1,6 +1,6 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { pageAddresses, start, startWith, stored, fillDialog, submitDialog, text, withPage, toastText, downloaded, printedMarkup } from './browser.mjs';
+import { pageAddresses, start, startWith, stored, fillDialog, submitDialog, text, withPage, toastText, downloaded, printedMarkup, failSaves } from './browser.mjs';
 
 let urls;
 before(async () => { urls = await pageAddresses(); });
@@ -15,7 +15,7 @@ function documentRows(p, html, selector) {
     .map((r) => [...r.cells].map((c) => c.textContent)), [html, selector]);
 }
 
-test('a new farm starts empty: backup first, lists emptied, settings kept, the demo line gone', () => withPage(async (b, p) => {
+test('a new farm starts empty: backup first, lists emptied, the demo owner gone, the settings page leads on', () => withPage(async (b, p) => {
   await startWith(b, urls.file, (s) => {
     s.settings.farmName = 'নদী ফার্ম'; s.extra = { keep: [1] }; s.stockings = [{ id: 'ST-1' }];
   });
@@ -54,8 +54,23 @@ test('a new farm starts empty: backup first, lists emptied, settings kept, the d
   for (const list of ['ponds', 'fish', 'fry', 'feed', 'feeding', 'medicine', 'customers', 'sales', 'expenses', 'payments', 'stockings']) {
     assert.deepEqual(db[list], [], list);
   }
-  assert.deepEqual([db.settings, db.extra, db.samplings], [before.db.settings, { keep: [1] }, undefined]);
-  assert.equal(await p.inputValue('[name=farmName]'), 'নদী ফার্ম');
+  // The demo's owner, phone and address go; the farm's own name stays.
+  assert.deepEqual([db.settings, db.extra, db.samplings],
+    [{ ...before.db.settings, owner: '', phone: '', address: '' }, { keep: [1] }, undefined]);
+  assert.equal(await p.getAttribute('[aria-current="page"]', 'data-page'), 'settings');
+  assert.equal(await text(p, '.settings-hint'), 'এবার আপনার খামারের নাম, মালিক ও ফোন লিখে সংরক্ষণ করুন।');
+  assert.deepEqual(await Promise.all(['farmName', 'owner', 'phone', 'address'].map((n) => p.inputValue(`[name=${n}]`))),
+    ['নদী ফার্ম', '', '', '']);
+  // The line stays across pages until the settings are saved.
+  await p.click('[data-page="ponds"]');
+  await p.click('[data-page="settings"]');
+  assert.equal(await p.locator('.settings-hint').count(), 1);
+  await p.fill('[name=owner]', 'করিম');
+  await p.evaluate(() => byId('toast').classList.add('hidden'));
+  await p.click('#settingsForm [type=submit]');
+  assert.equal(await toastText(p), 'সেটিংস সংরক্ষণ হয়েছে');
+  assert.equal(await p.locator('.settings-hint').count(), 0);
+  assert.equal((await stored(p)).db.settings.owner, 'করিম');
   await p.click('[data-page="dashboard"]');
   assert.equal(await p.locator('.demo-line').count(), 0);
   assert.deepEqual(await summary(p), ['০ ৳', '০ ৳', '০ ৳', '০ ৳']);
@@ -142,10 +157,7 @@ test('a cancel whose save fails changes nothing and says why', () => withPage(as
   const before = await p.evaluate(() => JSON.stringify(state));
   await p.click('[data-page="sales"]');
   await p.locator('[data-form="saleCancelForm"]').first().click();
-  await p.evaluate(() => {
-    openDB = () => Promise.reject(new Error('IndexedDB unavailable'));
-    Storage.prototype.setItem = () => { throw new Error('disk full'); };
-  });
+  await failSaves(p);
   await fillDialog(p, { reason: 'ভুল' });
   assert.equal(await toastText(p), 'disk full');
   assert.equal(await p.evaluate(() => JSON.stringify(state)), before);
@@ -229,9 +241,14 @@ test('thousands of collections: the card shows its first screen at once and then
   await startWith(b, urls.file, (s) => {
     for (let i = 0; i < 3000; i++) s.payments.push({ id: 'PAY-' + i, customerId: 'c' + (1 + (i % 4)), date: '2026-06-01', amount: i });
   });
-  await p.click('[data-page="customers"]');
+  // Counted in the task of the click itself, so that no machine is fast enough to have
+  // filled the card meanwhile: the page's first screen comes without it.
+  const drawnAtOnce = await p.evaluate(() => {
+    document.querySelector('[data-page="customers"]').click();
+    return [document.querySelectorAll('#content tbody tr').length, document.querySelectorAll('#content .collections tbody tr').length];
+  });
+  assert.ok(drawnAtOnce[0] > 0 && drawnAtOnce[1] < 3000, 'drawn in slices: ' + drawnAtOnce);
   const rows = () => p.locator('#content .collections tbody tr').count();
-  assert.ok(await p.evaluate(() => document.querySelectorAll('#content .collections tbody tr').length) < 3000, 'drawn in slices');
   await p.evaluate(() => whenFilled());
   assert.equal(await rows(), 3000);
   assert.equal(await p.locator('#content .collections tbody tr').last().locator('td').nth(2).textContent(), '২,৯৯৯ ৳');

@@ -19,6 +19,7 @@ async function openSheet(p) {
 const sheet = (p) => p.evaluate(() => ({
   title: byId('modalTitle').textContent,
   ponds: [...document.querySelectorAll('#modalForm [name^="pondKg"]')].map((i) => [i.labels[0].textContent, i.value]),
+  feeds: [...document.querySelectorAll('#modalForm [name^="pondFeed"]')].map((s) => s.value),
   total: byId('dailyFeedingTotal').textContent,
 }));
 
@@ -27,16 +28,18 @@ test('a day\'s feeding: one entry per pond fed, in pond order, priced from the f
   await p.click('[data-page="feeding"]');
   assert.deepEqual(await p.locator('#pageActions button').allInnerTexts(), ['+ প্রয়োগ যোগ', '+ দৈনিক খাদ্য']);
   await openSheet(p);
-  // ভাসমান ফিড: 2,450 ৳ a bag of 25 kg, 98 ৳ a kilogram.
+  // ভাসমান ফিড: 2,450 ৳ a bag of 25 kg, 98 ৳ a kilogram; ডোবা ফিড 72 ৳. Each pond starts
+  // with the feed it was last given, the third with the sheet's.
   assert.deepEqual(await sheet(p), {
     title: 'দৈনিক খাদ্য প্রয়োগ',
     ponds: [['বড় পুকুর', '20'], ['ছোট পুকুর', '15'], ['উত্তর পুকুর', '0']],
-    total: 'মোট: ৩৫ কেজি • ৩,৪৩০ ৳',
+    feeds: ['ভাসমান ফিড', 'ডোবা ফিড', 'ভাসমান ফিড'],
+    total: 'মোট: ৩৫ কেজি • ৩,০৪০ ৳',
   });
   assert.deepEqual(await p.evaluate(() => [...document.querySelectorAll('#modalForm .field label')].slice(0, 4).map((l) => l.textContent)),
     ['তারিখ', 'খাদ্য', 'সময়', 'কর্মচারী']);
   assert.equal(await p.inputValue('[name=time]'), 'সকাল ৮টা');
-  await p.selectOption('[name=feed]', { label: 'ডোবা ফিড' }); // 72 ৳ a kilogram
+  await p.selectOption('[name=feed]', { label: 'ডোবা ফিড' }); // every row the owner left follows
   assert.equal((await sheet(p)).total, 'মোট: ৩৫ কেজি • ২,৫২০ ৳');
   await p.selectOption('[name=feed]', { label: 'ভাসমান ফিড' });
   await p.fill('[name=pondKg0]', '12.5');
@@ -70,6 +73,7 @@ test('a day\'s feeding refuses bad sheets and changes nothing', () => withPage(a
   await startWith(b, urls.file, threePonds);
   const before = await stored(p);
   await openSheet(p);
+  await p.selectOption('[name=feed]', { label: 'ভাসমান ফিড' }); // every row: ভাসমান ফিড
   for (const [values, message] of [
     [{ pondKg0: '-1', pondKg1: '5', pondKg2: '0' }, 'সঠিক পরিমাণ দিন'],
     [{ pondKg0: '0', pondKg1: '0', pondKg2: '0' }, 'সঠিক পরিমাণ দিন'],
@@ -106,9 +110,12 @@ test('a day\'s feeding from the keyboard: Tab walks the ponds, Bengali digits co
     walked.push(await p.evaluate(() => document.activeElement.name));
     await p.keyboard.press('Control+A');
     await p.keyboard.insertText('১' + i);
+    await p.keyboard.press('Tab');
+    walked.push(await p.evaluate(() => document.activeElement.name));
   }
-  assert.deepEqual(walked, ['pondKg0', 'pondKg1', 'pondKg2']);
-  assert.equal((await sheet(p)).total, 'মোট: ৩৩ কেজি • ৩,২৩৪ ৳');
+  assert.deepEqual(walked, ['pondKg0', 'pondFeed0', 'pondKg1', 'pondFeed1', 'pondKg2', 'pondFeed2']);
+  // 10 kg and 12 kg of ভাসমান ফিড, 11 kg of ডোবা ফিড.
+  assert.equal((await sheet(p)).total, 'মোট: ৩৩ কেজি • ২,৯৪৮ ৳');
   await p.evaluate(() => byId('toast').classList.add('hidden'));
   await p.keyboard.press('Enter');
   assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে');

@@ -1,7 +1,7 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import { pageAddresses, start, startWith, stored, text, withPage, toastText } from './browser.mjs';
+import { pageAddresses, start, startWith, stored, text, withPage, toastText, submitDialog } from './browser.mjs';
 
 const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const PAGES = ['dashboard', 'ponds', 'fish', 'fry', 'feed', 'feeding', 'medicine', 'sales', 'customers', 'expenses', 'reports', 'settings'];
@@ -122,7 +122,8 @@ test('landmarks, names and announcements for assistive technology', () => withPa
   await p.keyboard.press('Escape');
   await p.click('#quickSale');
   await p.fill('[name=qty]', '1');
-  await p.click('#modalForm [type=submit]');
+  // The refusal's notice may still show: the next one is waited for, not that one.
+  await submitDialog(p);
   await toastText(p);
   assert.deepEqual(await p.locator('#toast').evaluate((t) => [t.getAttribute('role'), t.getAttribute('aria-live')]), ['status', 'polite']);
 }));

@@ -1,6 +1,6 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { pageAddresses, start, startWith, stored, fillDialog, text, withPage, toastText, downloaded, restore } from './browser.mjs';
+import { pageAddresses, start, startWith, stored, fillDialog, text, withPage, toastText, downloaded, restore, failSaves } from './browser.mjs';
 
 let urls;
 before(async () => { urls = await pageAddresses(); });
@@ -167,10 +167,7 @@ test('a stocking whose save fails changes nothing: no list made, the fry as it w
   await start(b, urls.file);
   await p.click('[data-page="production"]');
   const before = await p.evaluate(() => JSON.stringify(state));
-  await p.evaluate(() => {
-    openDB = () => Promise.reject(new Error('IndexedDB unavailable'));
-    Storage.prototype.setItem = () => { throw new Error('disk full'); };
-  });
+  await failSaves(p);
   await p.click('[data-form="stockingForm"]');
   await fillDialog(p, { count: '100', avgWeight: '5' });
   assert.equal(await toastText(p), 'disk full');

@@ -151,9 +151,11 @@ test('feeding: whole stock accepted, one more kilo refused, delete returns nothi
   await fillDialog(p, { worker: 'A', cost: '750.5' });
   assert.equal(await p.evaluate(() => state.feed[0].bags), 0);
   const row = await cells(p, 1);
-  assert.deepEqual([row[1], row[2], row[3], row[6], row[7]], ['', 'মিল', '১৮০ কেজি', '৭৫০.৫ ৳', 'মুছুন']);
+  assert.deepEqual([row[1], row[2], row[3], row[6], row[7]], ['', 'মিল', '১৮০ কেজি', '৭৫০.৫ ৳', 'মুছুন বাতিল']);
   assert.equal((await stored(p)).db.feeding[0].pond, null);
   p.once('dialog', (d) => d.accept());
+  await p.evaluate(() => byId('toast').classList.add('hidden'));
   await p.locator('tbody tr:nth-child(1) [data-del]').click();
+  assert.equal(await toastText(p), 'মুছে ফেলা হয়েছে');
   assert.equal(await p.evaluate(() => [state.feeding.length, state.feed[0].bags].join()), '3,0');
 }));

@@ -21,7 +21,7 @@ test('a sale moves stock, account and invoice number; overpaid is capped', () =>
   assert.equal(await text(p, '#modalTitle'), 'নতুন বিক্রয়');
   assert.equal(await p.inputValue('[name=rate]'), '280');
   await p.locator('[name=fish]').selectOption({ label: 'কাতলা' });
-  assert.equal(await p.inputValue('[name=rate]'), '280', 'choosing a fish keeps the rate');
+  assert.equal(await p.inputValue('[name=rate]'), '320', 'the rate follows the fish');
   await fillDialog(p, { fish: 'রুই', qty: '100', rate: '300', paid: '21000', date: '2026-05-01' });
   assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে');
   const year = await pick(p, 'new Date().getFullYear()');
