@@ -37,6 +37,7 @@ export const SCRIPTS = [
   'operations/sales.js',
   'operations/customers.js',
   'operations/ledger.js',
+  'operations/suppliers.js',
   'operations/dashboard.js',
   'operations/expenses.js',
   'operations/chart.js',

@@ -11,7 +11,8 @@ const RUNS = Number(process.argv[2] || 3);
 const REPEATS = 3;
 // Another build of the page, to measure before and after in one run of the same tool.
 const PAGE_URL = process.env.BENCH_PAGE ? pathToFileURL(process.env.BENCH_PAGE).href : FILE_URL;
-const PAGES = ['dashboard', 'ponds', 'fish', 'fry', 'feed', 'feeding', 'medicine', 'production', 'sales', 'customers', 'expenses', 'reports', 'settings'];
+const PAGES = ['dashboard', 'ponds', 'fish', 'fry', 'feed', 'feeding', 'medicine', 'production', 'sales', 'customers', 'suppliers',
+  'expenses', 'reports', 'settings'];
 
 // Deterministic pseudo-random numbers (mulberry32), so every run builds the same farm.
 function random(seed) {
@@ -77,10 +78,27 @@ export function tenYearFarm() {
         { id: `HV-${year}-${i}-f`, date: on(12, 1), pond: pond.name, species: b, kg: 700, final: true });
     });
   }
+  // Feed bought on credit once a month from one of six dealers, half paid in cash, and a
+  // payment to a dealer once a month.
+  const suppliers = towns.map((town, i) => ({ id: `SU-${i}`, name: `${town} ফিড ডিলার`, phone: `0181${1000000 + i}`, address: town, due: 0 }));
+  const supplierPayments = [];
+  for (let month = 0; month < 120; month++) {
+    const date = new Date(Date.UTC(2017, month, 5)).toISOString().slice(0, 10);
+    const dealer = suppliers[month % 6], f = feed[month % 8], amount = 40 * f.buyPrice;
+    expenses.push({ id: `E-credit-${month}`, date, category: 'খাদ্য', title: `খাদ্য ক্রয় — ${f.name} (৪০ বস্তা)`, amount,
+      note: dealer.name, paid: amount / 2, supplierId: dealer.id });
+    dealer.due += amount / 2;
+    const paying = suppliers[(month + 3) % 6], paid = Math.min(paying.due, 30000);
+    if (paid > 0) {
+      supplierPayments.push({ id: `SP-${month}`, supplierId: paying.id, date: date.slice(0, 8) + '20', amount: paid, note: '' });
+      paying.due -= paid;
+    }
+  }
+  expenses.sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : 0));
   // Newest first, as the page keeps every list.
-  for (const list of [feeding, sales, expenses, payments, stockings, samplings, harvests]) list.reverse();
+  for (const list of [feeding, sales, expenses, payments, stockings, samplings, harvests, supplierPayments]) list.reverse();
   return { version: 1, settings: { farmName: 'Pondrix', address: 'মাছের খামার, মৌলভীবাজার, সিলেট', owner: 'Ramsel', phone: '01000000000', lowStock: 5, pondLease: 13000, theme: 'dark' },
-    ponds, fish, fry, feed, feeding, medicine: [], customers, sales, expenses, payments, stockings, samplings, harvests };
+    ponds, fish, fry, feed, feeding, medicine: [], customers, sales, expenses, payments, stockings, samplings, harvests, suppliers, supplierPayments };
 }
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
@@ -270,6 +288,6 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   console.log(`Machine: ${cpus().length} × ${cpus()[0].model}; Chromium from /usr/bin/chromium; page ${PAGE_URL}`);
   await bench('Demo farm', null);
   const farm = tenYearFarm();
-  console.log(`\nTen-year farm: ${farm.feeding.length} feedings, ${farm.sales.length} sales, ${farm.expenses.length} expenses, ${farm.payments.length} payments, ${farm.stockings.length} stockings, ${farm.samplings.length} samplings, ${farm.harvests.length} harvests`);
+  console.log(`\nTen-year farm: ${farm.feeding.length} feedings, ${farm.sales.length} sales, ${farm.expenses.length} expenses, ${farm.payments.length} payments, ${farm.stockings.length} stockings, ${farm.samplings.length} samplings, ${farm.harvests.length} harvests, ${farm.supplierPayments.length} supplier payments`);
   await bench('Ten-year farm', JSON.stringify(farm, null, 2));
 }

@@ -4,7 +4,7 @@
 const LISTS = ['ponds', 'fish', 'fry', 'feed', 'feeding', 'medicine', 'customers', 'sales', 'expenses', 'payments'];
 // Lists a farm has only from its first record on: a farm that never keeps them is
 // stored, backed up and exported exactly as before they existed.
-const OPTIONAL_LISTS = ['stockings', 'samplings', 'harvests'];
+const OPTIONAL_LISTS = ['stockings', 'samplings', 'harvests', 'suppliers', 'supplierPayments'];
 
 // The first start shows the demo farm; the start-up load may replace it.
 var state = seed();

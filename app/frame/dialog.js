@@ -23,8 +23,14 @@ function modal(title, fieldsHtml, onSave, { submit = 'সংরক্ষণ', cl
   byId('modalForm').onsubmit = async (event) => {
     event.preventDefault();
     const values = new FormData(event.target);
+    // A handler may return a line to add to the notice (what else the save did).
+    let also = '';
     try {
-      await saveAndRedraw(async () => { await onSave(values); closeModal(); }, 'সংরক্ষণ হয়েছে');
+      await saveAndRedraw(async () => {
+        const said = await onSave(values);
+        also = typeof said === 'string' ? said : '';
+        closeModal();
+      }, () => (also ? 'সংরক্ষণ হয়েছে • ' + also : 'সংরক্ষণ হয়েছে'));
       returnFocus();
     } catch (error) {
       toast(errorText(error), true);
@@ -33,11 +39,12 @@ function modal(title, fieldsHtml, onSave, { submit = 'সংরক্ষণ', cl
 }
 
 // The end of every change made on a page: change and save the whole farm (catching
-// up with other windows first), redraw the page, confirm.
+// up with other windows first), redraw the page, confirm. The notice may be worked out
+// once the change has run.
 async function saveAndRedraw(change, notice) {
   await changeFarm(change);
   renderPage();
-  toast(notice);
+  toast(typeof notice === 'function' ? notice() : notice);
 }
 
 function closeModal() {
@@ -51,12 +58,13 @@ function fieldId(name) {
   return 'field-' + name;
 }
 
-// suggestions: texts offered under a free-text input (a datalist); typing anything else stays allowed.
-function field(label, name, value = '', type = 'text', extra = '', suggestions = null) {
+// suggestions: texts offered under a free-text input (a datalist); typing anything else
+// stays allowed. optional: the input may be left empty (every other input is required).
+function field(label, name, value = '', type = 'text', extra = '', { suggestions = null, optional = false } = {}) {
   const step = type === 'number' ? ' step="any"' : '';
   const list = suggestions ? ` list="${fieldId(name)}-list"` : '';
   return `<div class="field ${extra}"><label for="${fieldId(name)}">${label}</label>` +
-    `<input id="${fieldId(name)}" name="${name}" type="${type}" value="${esc(value)}"${step}${list} required>` +
+    `<input id="${fieldId(name)}" name="${name}" type="${type}" value="${esc(value)}"${step}${list}${optional ? '' : ' required'}>` +
     (suggestions ? suggestionList(fieldId(name) + '-list', suggestions) : '') + '</div>';
 }
 
@@ -75,10 +83,11 @@ function selectField(label, name, options, value = '', extra = '') {
     `<select id="${fieldId(name)}" name="${name}">${items}</select></div>`;
 }
 
+// Through the record helpers, so that a save that fails puts the list back; a list the
+// farm does not have yet is made at its first record.
 function upsert(list, record) {
-  const items = state[list];
-  const at = items.findIndex((item) => item?.id === record.id);
-  if (at >= 0) items[at] = record; else items.unshift(record);
+  const old = Array.isArray(state[list]) ? state[list].find((item) => item?.id === record.id) : undefined;
+  if (old) replaceRecord(list, old, record); else prependRecord(list, record);
 }
 
 async function del(list, id) {

@@ -13,6 +13,7 @@ const MENUS = [
   { id: 'production', icon: '⚖', label: 'উৎপাদন' },
   { id: 'sales', icon: '৳', label: 'বিক্রয় হিসাব' },
   { id: 'customers', icon: '♙', label: 'ক্রেতা/পাইকার' },
+  { id: 'suppliers', icon: '⛟', label: 'সরবরাহকারী' },
   { id: 'expenses', icon: '▥', label: 'খরচ হিসাব' },
   { id: 'reports', icon: '◫', label: 'রিপোর্ট' },
   { id: 'settings', icon: '⚙', label: 'সেটিংস' },
@@ -20,7 +21,7 @@ const MENUS = [
 
 const EN = {
   dashboard: 'Dashboard', ponds: 'Ponds', fish: 'Fish Stock', fry: 'Fry Stock', feed: 'Feed Stock',
-  feeding: 'Feeding', medicine: 'Medicine/Lime', production: 'Production', sales: 'Sales', customers: 'Customers/Wholesalers',
+  feeding: 'Feeding', medicine: 'Medicine/Lime', production: 'Production', sales: 'Sales', customers: 'Customers/Wholesalers', suppliers: 'Suppliers',
   expenses: 'Expenses', reports: 'Reports', settings: 'Settings',
 };
 
@@ -29,7 +30,7 @@ const EN = {
 const RENDERERS = {
   dashboard: 'renderDashboard', ponds: 'renderPonds', fish: 'renderFish', fry: 'renderFry',
   feed: 'renderFeed', feeding: 'renderFeeding', medicine: 'renderMedicine', production: 'renderProduction', sales: 'renderSales',
-  customers: 'renderCustomers', expenses: 'renderExpenses', reports: 'renderReports', settings: 'renderSettings',
+  customers: 'renderCustomers', suppliers: 'renderSuppliers', expenses: 'renderExpenses', reports: 'renderReports', settings: 'renderSettings',
 };
 
 const IS_DESKTOP = location.protocol === 'file:';

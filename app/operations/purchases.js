@@ -1,5 +1,14 @@
 /* Buying stock: bags of feed or pieces of fry bought from a supplier. One dialog raises
-   the stock and writes the expense, so the books never show stock that cost nothing. */
+   the stock and writes the expense, so the books never show stock that cost nothing.
+   What is not paid in cash is owed to the supplier (suppliers.js). */
+
+// The titles the purchase dialogs give their expenses begin so.
+const [FEED_PURCHASE, FRY_PURCHASE] = ['খাদ্য ক্রয় — ', 'পোনা ক্রয় — '];
+const PURCHASE_TITLES = [FEED_PURCHASE, FRY_PURCHASE];
+
+function isPurchase(expense) {
+  return Object.hasOwn(expense, 'paid') || PURCHASE_TITLES.some((t) => textOf(expense.title).startsWith(t));
+}
 
 // config: the list and record (and the error when it is gone), the dialog's title and notice, the quantity and price
 // inputs with the price's default, the party (supplier or hatchery) with its default,
@@ -13,17 +22,21 @@ function purchaseDialog({ list, id, missing, title, notice, quantity, price, par
     field('তারিখ', 'date', today(), 'date') +
     field(quantity, 'quantity', 0, 'number') +
     field(price.label, 'price', price.value(record), 'number') +
-    field(party.label, 'party', party.value(record), 'text', 'full'),
+    field(party.label, 'party', party.value(record), 'text', 'full', { suggestions: partyNames() }) +
+    field('নগদ পরিশোধ', 'paid', '', 'number', '', { optional: true }),
     (form) => {
       // Another window may have changed or removed the record since the dialog opened.
       const now = records(list).find((r) => r.id === id);
       if (!now) throw new Error(missing);
       const [count, each, who] = [num(form.get('quantity')), num(form.get('price')), form.get('party')];
       if (count <= 0 || each < 0) throw new Error('সঠিক পরিমাণ দিন');
+      const amount = twoDecimals(count * each);
+      const credit = buyOnCredit(who, amount, form.get('paid'));
       replaceRecord(list, now, stock(now, count, each, who));
       prependRecord('expenses', {
-        id: uid('E'), date: form.get('date'), ...expense(now, count, who), amount: twoDecimals(count * each),
+        id: uid('E'), date: form.get('date'), ...expense(now, count, who), amount, ...credit.keys,
       });
+      return credit.also;
     });
 }
 
@@ -40,7 +53,7 @@ function feedPurchaseForm(id) {
     party: { label: 'সরবরাহকারী', value: () => '' },
     stock: (f, bags, price) => ({ ...f, bags: twoDecimals(num(f.bags) + bags), buyPrice: price }),
     expense: (f, bags, supplier) => ({
-      category: 'খাদ্য', title: 'খাদ্য ক্রয় — ' + textOf(f.name) + ' (' + localeNumber(bags) + ' বস্তা)', note: supplier,
+      category: 'খাদ্য', title: FEED_PURCHASE + textOf(f.name) + ' (' + localeNumber(bags) + ' বস্তা)', note: supplier,
     }),
   });
 }
@@ -54,7 +67,7 @@ function fryPurchaseForm(id) {
     party: { label: 'হ্যাচারি', value: (f) => f.hatchery },
     stock: (f, pieces, price, hatchery) => ({ ...f, qty: num(f.qty) + pieces, price, hatchery }),
     expense: (f, pieces, hatchery) => ({
-      category: 'পোনা ক্রয়', title: 'পোনা ক্রয় — ' + textOf(f.name) + ' (' + localeNumber(pieces) + ' পিস)', note: hatchery,
+      category: 'পোনা ক্রয়', title: FRY_PURCHASE + textOf(f.name) + ' (' + localeNumber(pieces) + ' পিস)', note: hatchery,
     }),
   });
 }

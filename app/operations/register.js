@@ -46,7 +46,7 @@ function inputMarkup(input, value) {
   const extra = input.full ? 'full' : '';
   return Array.isArray(input.type)
     ? selectField(input.label, input.key, input.type, value, extra)
-    : field(input.label, input.key, value, input.type, extra, input.suggestions?.());
+    : field(input.label, input.key, value, input.type, extra, { suggestions: input.suggestions?.(), optional: input.optional });
 }
 
 // The ponds' names, offered where a pond is typed as free text.
@@ -58,12 +58,12 @@ function pondNames() {
 // The saved record is a copy of the old one with the dialog's keys written over it,
 // so keys the dialog does not know survive.
 function recordDialog({ list, prefix, id, titles: [titleNew, titleEdit], defaults, inputs }) {
-  const stored = id === undefined ? undefined : state[list].find((r) => r?.id === id);
+  const stored = id === undefined ? undefined : records(list).find((r) => r.id === id);
   const record = stored || defaults();
   const html = inputs.map((input) => inputMarkup(input, record[input.key])).join('');
   modal(stored ? titleEdit : titleNew, html, (form) => {
     // Built from the record as stored now: another window may have changed it.
-    const now = stored && state[list].find((r) => r?.id === id);
+    const now = stored && records(list).find((r) => r.id === id);
     const next = { ...(now || record) };
     for (const input of inputs) {
       const value = form.get(input.key);

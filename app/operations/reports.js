@@ -80,31 +80,48 @@ function feedByPond(feedings) {
   return `<div class="card feed-by-pond" style="margin-top:10px"><h3>পুকুর অনুযায়ী খাদ্য</h3>${lines.join('') || '<div class="empty">—</div>'}</div>`;
 }
 
+// A farm that has bought on credit keeps suppliers; one that never has sees its reports
+// as they always were.
+function keepsSuppliers() {
+  return Object.hasOwn(state, 'suppliers') || Object.hasOwn(state, 'supplierPayments');
+}
+
 // The cash that came in during the period, from sales and from collections of dues,
-// against what went out.
-function cashBox(saleList, paymentList, expenses) {
+// against what went out: a purchase on credit by the part paid in cash, and the payments
+// to suppliers when they were made.
+function cashBox(saleList, paymentList, expenseList, supplierPaymentList) {
   const atSale = sum(saleList, (s) => s.paid);
   const collected = sum(paymentList, (p) => p.amount);
-  const net = atSale + collected - expenses;
+  const spent = sum(expenseList, (e) => (Object.hasOwn(e, 'paid') ? e.paid : e.amount));
+  const paidOut = sum(supplierPaymentList, (p) => p.amount);
+  const net = atSale + collected - spent - paidOut;
   return reportBox('নগদ হিসাব', [
     reportLine('বিক্রয়ে নগদ', money(atSale)),
     reportLine('বাকি আদায়', money(collected)),
     reportLine('মোট নগদ প্রাপ্তি', money(atSale + collected)),
-    reportLine('খরচ', money(expenses), 'var(--red)'),
+    reportLine('খরচ', money(spent), 'var(--red)'),
+    keepsSuppliers() ? reportLine('সরবরাহকারীকে পরিশোধ', money(paidOut), 'var(--red)') : '',
     reportLine('নগদ নিট', money(net), net < 0 ? 'var(--red)' : 'var(--lime)'),
   ]);
 }
 
 const TOP_DEBTORS = 10;
 
-// The buyers who owe most now, whatever the period: highest due first, equal dues in
-// list order (the sort is stable).
-function topDebtors() {
-  const owing = records('customers').filter((c) => num(c.due) > 0).sort((a, b) => num(b.due) - num(a.due));
+// Those with the largest dues now, whatever the period: highest due first, equal dues in
+// list order (the sort is stable). The buyers who owe the farm, and the suppliers it owes.
+function topDues(heading, people) {
+  const owing = people.filter((c) => num(c.due) > 0).sort((a, b) => num(b.due) - num(a.due));
   const lines = owing.slice(0, TOP_DEBTORS).map((c) =>
     reportLine(`${esc(c.name)} <span class="muted">${esc(c.phone)}</span>`, money(c.due)));
   if (owing.length > TOP_DEBTORS) lines.push(`<div class="muted more">আরও ${localeNumber(owing.length - TOP_DEBTORS)} জন</div>`);
-  return reportBox('সবচেয়ে বেশি বাকি', lines.length ? lines : ['<div class="empty">—</div>']);
+  return reportBox(heading, lines.length ? lines : ['<div class="empty">—</div>']);
+}
+
+function duesRow(saleList, paymentList, expenseList, range) {
+  const boxes = cashBox(saleList, paymentList, expenseList, inPeriod(counted('supplierPayments'), range)) +
+    topDues('সবচেয়ে বেশি বাকি', records('customers'));
+  if (!keepsSuppliers()) return `<div class="grid g2" style="margin-top:10px">${boxes}</div>`;
+  return `<div class="grid g3" style="margin-top:10px">${boxes}${topDues('সবচেয়ে বেশি দেনা', records('suppliers'))}</div>`;
 }
 
 function renderReports(el) {
@@ -137,8 +154,7 @@ function renderReports(el) {
     <div class="grid g2" style="margin-top:10px">
       <div class="card"><h3>মাছ অনুযায়ী বিক্রয়</h3>${bySpecies.join('')}</div>
       <div class="card"><h3>খরচ বিশ্লেষণ</h3>${byCategory.join('')}</div>
-    </div>` + feedByPond(feedingList) + monthChart() +
-    `<div class="grid g2" style="margin-top:10px">${cashBox(saleList, paymentList, expenses)}${topDebtors()}</div>`;
+    </div>` + feedByPond(feedingList) + monthChart() + duesRow(saleList, paymentList, expenseList, range);
   setActions(periodSelect() + '<button type="button" class="primary" id="printReport">পিডিএফ/প্রিন্ট</button>' +
     '<button type="button" class="secondary" id="exportSales">CSV এক্সপোর্ট</button>');
   byId('printReport').onclick = printPage;

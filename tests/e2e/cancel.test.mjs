@@ -18,6 +18,7 @@ function documentRows(p, html, selector) {
 test('a new farm starts empty: backup first, lists emptied, the demo owner gone, the settings page leads on', () => withPage(async (b, p) => {
   await startWith(b, urls.file, (s) => {
     s.settings.farmName = 'নদী ফার্ম'; s.extra = { keep: [1] }; s.stockings = [{ id: 'ST-1' }];
+    s.suppliers = [{ id: 'SU-1', name: 'আকিজ', due: 500 }]; s.supplierPayments = [{ id: 'SP-1', supplierId: 'SU-1', amount: 1 }];
   });
   assert.equal(await text(p, '.demo-line span'), 'এই হিসাবে এখনো ডেমো খামারের তথ্য আছে।');
   assert.equal(await text(p, '.demo-line button'), 'খালি খামার শুরু');
@@ -51,7 +52,8 @@ test('a new farm starts empty: backup first, lists emptied, the demo owner gone,
   assert.deepEqual(JSON.parse(file.bytes), before.db);
   assert.match(await text(p, '#backupState'), /^শেষ ব্যাকআপ: /);
   const { db } = await stored(p);
-  for (const list of ['ponds', 'fish', 'fry', 'feed', 'feeding', 'medicine', 'customers', 'sales', 'expenses', 'payments', 'stockings']) {
+  for (const list of ['ponds', 'fish', 'fry', 'feed', 'feeding', 'medicine', 'customers', 'sales', 'expenses', 'payments', 'stockings',
+    'suppliers', 'supplierPayments']) {
     assert.deepEqual(db[list], [], list);
   }
   // The demo's owner, phone and address go; the farm's own name stays.

@@ -6,7 +6,7 @@ let urls;
 before(async () => { urls = await pageAddresses(); });
 
 const NAV_BN = ['ড্যাশবোর্ড', 'পুকুর তালিকা', 'মাছ মজুত', 'পোনা মজুত', 'খাদ্য মজুত', 'খাদ্য প্রয়োগ', 'ঔষধ/চুন',
-  'উৎপাদন', 'বিক্রয় হিসাব', 'ক্রেতা/পাইকার', 'খরচ হিসাব', 'রিপোর্ট', 'সেটিংস'];
+  'উৎপাদন', 'বিক্রয় হিসাব', 'ক্রেতা/পাইকার', 'সরবরাহকারী', 'খরচ হিসাব', 'রিপোর্ট', 'সেটিংস'];
 
 for (const mode of ['file', 'http']) {
   test(`first start (${mode}): demo farm, nothing stored until the first change`, () => withPage(async (b) => {
@@ -76,7 +76,7 @@ test('English on the sales page relabels navigation and titles only', () => with
   assert.equal(await text(p, '#windowTitle'), 'Pondrix — Sales');
   assert.equal(await p.locator('.navbtn.active').getAttribute('data-page'), 'sales');
   assert.deepEqual(await p.locator('.navbtn span:last-child').allInnerTexts(), ['Dashboard', 'Ponds', 'Fish Stock',
-    'Fry Stock', 'Feed Stock', 'Feeding', 'Medicine/Lime', 'Production', 'Sales', 'Customers/Wholesalers', 'Expenses', 'Reports', 'Settings']);
+    'Fry Stock', 'Feed Stock', 'Feeding', 'Medicine/Lime', 'Production', 'Sales', 'Customers/Wholesalers', 'Suppliers', 'Expenses', 'Reports', 'Settings']);
   assert.equal(await p.locator('#enBtn.active').count(), 1);
   assert.equal(await p.locator('#bnBtn.active').count(), 0);
   await p.click('#bnBtn');

@@ -10,7 +10,9 @@ before(async () => { urls = await pageAddresses(); });
 async function ledgerOf(b, p, row) {
   await p.click('[data-page="customers"]');
   await p.evaluate(() => {
-    const open = window.open;
+    // An earlier ledger of this page must not pass for this one.
+    window.ledger = null;
+    const open = window.__open ||= window.open;
     window.open = (...args) => {
       const w = open.apply(window, args);
       w.print = () => { w.printed = true; };
@@ -19,6 +21,7 @@ async function ledgerOf(b, p, row) {
     };
   });
   const popup = b.context.waitForEvent('page');
+  popup.catch(() => {}); // a failure below is the one to report
   await p.locator(`tbody tr:nth-child(${row}) td:first-child button`).focus();
   await p.keyboard.press('Enter');
   await popup;

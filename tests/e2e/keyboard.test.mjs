@@ -167,7 +167,7 @@ test('axe finds nothing on the twelve pages and the main dialogs', () => withPag
   await audit(p, 'narrow');
 }));
 
-test('axe finds nothing on the pages and dialogs added since: production, cancels, purchases, the day\'s sheet', () => withPage(async (b, p) => {
+test('axe finds nothing on the pages and dialogs added since: production, cancels, purchases, the day\'s sheet, suppliers', () => withPage(async (b, p) => {
   await startWith(b, urls.file, (s) => {
     s.stockings = [{ id: 'ST-1', date: '2026-03-01', pond: s.ponds[0].name, species: 'রুই', count: 2000, avgWeight: 10 }];
     s.samplings = [{ id: 'SM-1', date: '2026-04-01', pond: s.ponds[0].name, species: 'রুই', avgWeight: 200, survival: 90 }];
@@ -176,14 +176,19 @@ test('axe finds nothing on the pages and dialogs added since: production, cancel
     s.sales[0].cancelReason = 'ভুল';
     s.payments = [{ id: 'PAY-1', customerId: 'c1', date: '2026-06-09', amount: 10, cancelled: '2026-06-10' },
       { id: 'PAY-2', customerId: 'c2', date: '2026-06-09', amount: 20 }];
+    s.feeding[0].cancelled = true;
+    s.suppliers = [{ id: 'SU-1', name: 'আকিজ', phone: '017', address: 'শ্রীমঙ্গল', due: 900 }, { id: 'SU-2', name: 'নূর', phone: '', address: '', due: 0 }];
+    s.supplierPayments = [{ id: 'SP-1', supplierId: 'SU-1', date: '2026-06-09', amount: 10, note: '', cancelled: true },
+      { id: 'SP-2', supplierId: 'SU-1', date: '2026-06-09', amount: 20, note: 'বিকাশ' }];
   });
   await p.addScriptTag({ path: AXE });
-  for (const id of ['dashboard', 'production', 'sales', 'customers', 'reports', 'settings']) {
+  for (const id of ['dashboard', 'feeding', 'production', 'sales', 'customers', 'suppliers', 'reports', 'settings']) {
     await p.click(`[data-page="${id}"]`);
     await audit(p, id);
   }
   const dialogs = [['feeding', '[data-form="dailyFeedingForm"]'], ['feed', '[data-form="feedPurchaseForm"]'],
     ['fry', '[data-form="fryPurchaseForm"]'], ['sales', '[data-form="saleCancelForm"]'], ['production', '[data-form="stockingForm"]'],
-    ['production', '[data-form="samplingForm"]'], ['production', '[data-form="harvestForm"]']];
+    ['production', '[data-form="samplingForm"]'], ['production', '[data-form="harvestForm"]'],
+    ['suppliers', '[data-form="supplierForm"]:not([data-id])'], ['suppliers', '[data-form="supplierPaymentForm"]'], ['sales', '[data-form="saleForm"]']];
   await auditDialogs(p, dialogs);
 }));

@@ -16,7 +16,7 @@ test('buying feed raises the bags, takes the price and writes one expense', () =
   await p.locator('[data-form="feedPurchaseForm"]').first().click();
   assert.equal(await text(p, '#modalTitle'), 'খাদ্য ক্রয়');
   assert.equal(await text(p, '#modalBody .notice'), 'ভাসমান ফিড — ২০ বস্তা');
-  assert.deepEqual(await p.locator('#modalBody label').allInnerTexts(), ['তারিখ', 'বস্তা', 'দাম/বস্তা', 'সরবরাহকারী']);
+  assert.deepEqual(await p.locator('#modalBody label').allInnerTexts(), ['তারিখ', 'বস্তা', 'দাম/বস্তা', 'সরবরাহকারী', 'নগদ পরিশোধ']);
   assert.equal(await p.inputValue('[name=price]'), '2450');
 
   // Refusals change nothing and keep the dialog.
@@ -52,7 +52,7 @@ test('buying fry raises the pieces, takes price and hatchery and writes one expe
   await p.locator('[data-form="fryPurchaseForm"]').first().click();
   assert.equal(await text(p, '#modalTitle'), 'পোনা ক্রয়');
   assert.equal(await text(p, '#modalBody .notice'), 'রুই — ১০,০০০ পিস');
-  assert.deepEqual(await p.locator('#modalBody label').allInnerTexts(), ['তারিখ', 'পরিমাণ (পিস)', 'দাম/পিস', 'হ্যাচারি']);
+  assert.deepEqual(await p.locator('#modalBody label').allInnerTexts(), ['তারিখ', 'পরিমাণ (পিস)', 'দাম/পিস', 'হ্যাচারি', 'নগদ পরিশোধ']);
   assert.deepEqual([await p.inputValue('[name=price]'), await p.inputValue('[name=party]')], ['3.5', 'মৌলভীবাজার হ্যাচারি']);
   const before = await stored(p);
   await fillDialog(p, { quantity: '0' });

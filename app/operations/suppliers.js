@@ -1,0 +1,141 @@
+/* The farm's own debts: feed dealers and hatcheries that sell on credit. A purchase
+   paid in part raises the supplier's `due`; a payment lowers it and a cancelled payment
+   raises it again. Like a buyer's due, `due` is a running figure that nothing recomputes. */
+
+const SUPPLIER_MISSING = 'সরবরাহকারী পাওয়া যায়নি';
+
+function renderSuppliers(el) {
+  setActions(addButton('supplierForm', '+ সরবরাহকারী যোগ'));
+  const suppliers = records('suppliers');
+  el.innerHTML = `<div class="owed-line">মোট দেনা: <b>${money(sum(suppliers, (s) => s.due))}</b></div>` +
+    table(suppliers, [
+      ['নাম', (s) => esc(s.name), 'strong'],
+      ['ফোন', (s) => esc(s.phone), 'mono teal'],
+      ['ঠিকানা', (s) => esc(s.address)],
+      ['দেনা', (s) => money(s.due), (s) => (num(s.due) > 0 ? 'amber' : '')],
+      ['অ্যাকশন', (s) => supplierButton('supplierPaymentForm', s, 'পরিশোধ', 'secondary') + ' ' +
+        supplierButton('printSupplierLedger', s, 'খতিয়ান', 'secondary') + ' ' +
+        editButton('supplierForm', s) + ' ' + supplierButton('supplierDelete', s, 'মুছুন', 'danger')],
+    ]) + supplierPaymentsCard();
+}
+
+function supplierButton(form, record, label, kind) {
+  return `<button type="button" class="${kind}" data-form="${form}" data-id="${esc(record.id)}">${label}</button>`;
+}
+
+// Every payment to a supplier, newest first, under the supplier's name of now.
+function supplierPaymentsCard() {
+  const names = new Map(records('suppliers').map((s) => [s.id, s.name]));
+  return '<div class="card supplier-payments" style="margin-top:10px"><h3>পরিশোধের তালিকা</h3>' +
+    tableBelowFirstScreen(records('supplierPayments'), [
+      ['তারিখ', (p) => fmtDate(p.date)],
+      ['সরবরাহকারী', (p) => esc(names.has(p.supplierId) ? names.get(p.supplierId) : '—'), 'strong'],
+      ['পরিমাণ', (p) => money(p.amount), 'teal'],
+      ['নোট', (p) => esc(p.note)],
+      ['অ্যাকশন', (p) => cancelAction('supplierPaymentCancel', p)],
+    ], (p) => (isCancelled(p) ? 'cancelled' : '')) + '</div>';
+}
+
+function supplierForm(id) {
+  recordDialog({
+    list: 'suppliers', prefix: 'SU', id, titles: ['সরবরাহকারী যোগ', 'সরবরাহকারী সম্পাদনা'],
+    defaults: () => ({ name: '', phone: '', address: '', due: 0 }),
+    inputs: [
+      recordInput('নাম', 'name'),
+      // A supplier made by a purchase on credit has neither yet; the owner adds them when known.
+      { ...recordInput('ফোন', 'phone'), optional: true },
+      { ...recordInput('ঠিকানা', 'address', 'text', true), optional: true },
+    ],
+  });
+}
+
+// What the farm still owes keeps its supplier in the books.
+async function supplierDelete(id) {
+  const supplier = records('suppliers').find((s) => s.id === id);
+  if (!supplier) return;
+  if (num(supplier.due) > 0) {
+    toast('দেনা আছে, মুছা যাবে না', true);
+    return;
+  }
+  if (!confirm('এই তথ্য মুছবেন?')) return;
+  try {
+    await saveAndRedraw(() => {
+      // Another window may have bought on credit from it meanwhile.
+      const now = records('suppliers').find((s) => s.id === id);
+      if (!now) return;
+      if (num(now.due) > 0) throw new Error('দেনা আছে, মুছা যাবে না');
+      removeRecord('suppliers', now);
+    }, 'মুছে ফেলা হয়েছে');
+  } catch (error) {
+    toast(errorText(error), true);
+  }
+}
+
+function supplierPaymentForm(id) {
+  const supplier = records('suppliers').find((s) => s.id === id);
+  if (!supplier) return;
+  modal('সরবরাহকারীকে পরিশোধ',
+    `<div class="notice full">${esc(supplier.name)} — ${money(supplier.due)}</div>` +
+    field('তারিখ', 'date', today(), 'date') +
+    field('পরিমাণ', 'amount', num(supplier.due), 'number') +
+    field('নোট', 'note', '', 'text', 'full', { optional: true }),
+    (form) => {
+      // Another window may have changed or removed the supplier since the dialog opened.
+      const now = records('suppliers').find((s) => s.id === id);
+      if (!now) throw new Error(SUPPLIER_MISSING);
+      const amount = num(form.get('amount'));
+      if (amount <= 0 || amount > num(now.due)) throw new Error('সঠিক পরিমাণ দিন');
+      replaceRecord('suppliers', now, { ...now, due: twoDecimals(num(now.due) - amount) });
+      prependRecord('supplierPayments', { id: uid('SP'), supplierId: id, date: form.get('date'), amount, note: form.get('note') });
+    });
+}
+
+// A payment typed by mistake is cancelled, not deleted: the farm owes the amount again.
+// It keeps its line in the ledger, and a second one on the day it was cancelled.
+async function supplierPaymentCancel(id) {
+  if (!confirm('এই পরিশোধ বাতিল করবেন? দেনা আবার বাড়বে।')) return;
+  try {
+    await saveAndRedraw(() => {
+      const payment = records('supplierPayments').find((p) => p.id === id);
+      // Cancelled meanwhile in another window: the redraw after catching up shows it.
+      if (!payment || isCancelled(payment)) return;
+      const supplier = records('suppliers').find((s) => s.id === payment.supplierId);
+      if (supplier) replaceRecord('suppliers', supplier, { ...supplier, due: twoDecimals(num(supplier.due) + num(payment.amount)) });
+      replaceRecord('supplierPayments', payment, { ...payment, cancelled: true, cancelDate: today() });
+    }, 'সংরক্ষণ হয়েছে');
+  } catch (error) {
+    toast(errorText(error), true);
+  }
+}
+
+// The supplier a purchase's party names: the first whose name, trimmed, is the same.
+function supplierNamed(name) {
+  const wanted = textOf(name).trim();
+  return records('suppliers').find((s) => textOf(s.name).trim() === wanted);
+}
+
+// Names offered under a purchase's party input: the suppliers', then the others that
+// earlier purchases were made from.
+function partyNames() {
+  const bought = records('expenses').filter(isPurchase);
+  return [...records('suppliers').map((s) => s.name), ...bought.map((e) => e.note)];
+}
+
+// What a purchase owes, on top of what it stocks: refused when the cash paid is below 0
+// or above the total; the rest goes on the supplier of that name, made first when there
+// is none. Returns the expense's extra keys and the notice's extra line.
+function buyOnCredit(party, total, paidText) {
+  const paid = textOf(paidText).trim() === '' ? total : num(paidText);
+  if (paid < 0 || paid > total) throw new Error('সঠিক পরিমাণ দিন');
+  let supplier = supplierNamed(party);
+  let made = false;
+  if (!supplier && paid < total) {
+    supplier = { id: uid('SU'), name: textOf(party).trim(), phone: '', address: '', due: 0 };
+    prependRecord('suppliers', supplier);
+    made = true;
+  }
+  // A farm that never buys from a known supplier writes its purchases as it always did.
+  if (!supplier) return { keys: {}, also: '' };
+  if (paid < total) replaceRecord('suppliers', supplier, { ...supplier, due: twoDecimals(num(supplier.due) + total - paid) });
+  return { keys: { paid, supplierId: supplier.id }, also: made ? 'নতুন সরবরাহকারী যোগ হয়েছে' : '' };
+}
