@@ -47,6 +47,22 @@ async function saveAndRedraw(change, notice) {
   toast(typeof notice === 'function' ? notice() : notice);
 }
 
+// An input of the open dialog that takes its value from a choice made in another until
+// the owner sets it himself: valueFor(the choice) gives the value, or undefined to leave it.
+function follows(target, source, valueFor) {
+  const form = byId('modalForm');
+  const input = form.elements[target];
+  const mark = (event) => { if (event.target === input) input.dataset.owned = '1'; };
+  input.addEventListener('input', mark);
+  input.addEventListener('change', mark);
+  form.elements[source].addEventListener('change', (event) => {
+    if (input.dataset.owned) return;
+    const value = valueFor(event.target.value);
+    if (value !== undefined) input.value = textOf(value);
+    input.dispatchEvent(new Event('follow', { bubbles: true }));
+  });
+}
+
 function closeModal() {
   byId('modal').classList.add('hidden');
   returnFocus();

@@ -1,7 +1,12 @@
 /* The crop (চাষ) of each pond: from the fry released into it to the harvest that empties
-   it, with the feed it took and what it produced. Records belong to a pond by its name,
-   as feeding entries do; nothing here is stored, every figure is worked out afresh from
-   the stockings, samplings, harvests and the feeding log. */
+   it, with the feed, fry, medicine and share of the farm's running costs it took, what it
+   produced and what that is worth. Nothing here is stored: every figure is worked out
+   afresh from the stockings, samplings, harvests, the feeding and medicine logs and the
+   expense book, each read once per drawing.
+
+   A pond is the same pond after a rename: the three production lists name it by `pondId`
+   as well as by its name of the day. Feeding and medicine entries name it by text only,
+   and count for a crop under its pond's name of now or any name its own records carry. */
 
 // A harvest ends its pond's crop only when it says so with a real true: a restored
 // file's "true" or "হ্যাঁ" text does not empty a pond.
@@ -9,18 +14,46 @@ function isFinalHarvest(harvest) {
   return harvest.final === true;
 }
 
+// The expenses that every pond shares by its area; the purchase categories are stock
+// bought, counted in a crop when the feed, fry or medicine is used.
+const SHARED_COST_CATEGORIES = ['লেবার', 'বিদ্যুৎ/ডিজেল', 'পুকুর লিজ', 'অন্যান্য'];
+
 function byDate(a, b) {
   return a.date < b.date ? -1 : a.date > b.date ? 1 : 0;
 }
 
-// The records of one kind grouped by pond name, each group in stored order; records
-// whose date is not a date belong to no crop.
-function datedByPond(list) {
+// The fish a stocking becomes; one stored before the choice existed is its fry's name.
+function stockedFish(stocking) {
+  return Object.hasOwn(stocking, 'fish') ? stocking.fish : stocking.species;
+}
+
+// A stocking's price per piece, a harvest's rate per kilogram: as stored, or (stored
+// before they were asked) the stock's price of now. An odd stored value is 0.
+function storedOrStockPrice(record, key, list, name) {
+  return Object.hasOwn(record, key) ? num(record[key]) : num(stockNamed(list, name)?.price);
+}
+
+// The pond a production record belongs to: by id when that pond exists, else by name.
+// The key is the pond's id, or the bare name for a pond the list no longer holds.
+function pondKeys() {
+  const ids = new Set();
+  const byName = new Map();
+  for (const p of records('ponds')) {
+    ids.add(p.id);
+    if (!byName.has(p.name)) byName.set(p.name, p.id);
+  }
+  return (record) => (ids.has(record.pondId) ? record.pondId : byName.has(record.pond) ? byName.get(record.pond) : 'name:' + textOf(record.pond));
+}
+
+// The records of one kind grouped by pond, each group in stored order; records whose
+// date is not a date belong to no crop.
+function datedByPond(list, keyOf) {
   const groups = new Map();
   for (const record of list) {
     if (!isDayText(record.date)) continue;
-    const group = groups.get(record.pond);
-    if (group) group.push(record); else groups.set(record.pond, [record]);
+    const key = keyOf(record);
+    const group = groups.get(key);
+    if (group) group.push(record); else groups.set(key, [record]);
   }
   return groups;
 }
@@ -42,7 +75,7 @@ function pondCrops(stockings, harvests) {
 }
 
 function emptyCrop(start, end) {
-  return { start, end, stockings: [], samplings: [], harvests: [], feedKg: 0, feedCost: 0 };
+  return { start, end, stockings: [], samplings: [], harvests: [], feedKg: 0, feedCost: 0, medicineCost: 0, names: new Set() };
 }
 
 // A pond has a crop or two a year: a plain walk beats any index here, and it runs for
@@ -53,59 +86,130 @@ function cropOf(crops, date) {
   return undefined;
 }
 
-// Every pond's crops with their records, the feeding log read in one pass.
+// Every pond's crops with their records and figures, keyed as pondKeys says.
 function allCrops() {
-  const [stockings, samplings, harvests] = ['stockings', 'samplings', 'harvests'].map((key) => datedByPond(records(key)));
+  const keyOf = pondKeys();
+  const [stockings, samplings, harvests] = ['stockings', 'samplings', 'harvests'].map((key) => datedByPond(records(key), keyOf));
+  const current = new Map(records('ponds').map((p) => [p.id, p.name]).reverse());
   const crops = new Map();
-  for (const [pond, list] of stockings) crops.set(pond, pondCrops(list, harvests.get(pond) || []));
+  for (const [pond, list] of stockings) {
+    const pondList = pondCrops(list, harvests.get(pond) || []);
+    if (current.has(pond)) for (const crop of pondList) crop.names.add(current.get(pond));
+    crops.set(pond, pondList);
+  }
   for (const [kind, groups] of [['stockings', stockings], ['samplings', samplings], ['harvests', harvests]]) {
     for (const [pond, list] of groups) {
-      for (const record of list) cropOf(crops.get(pond), record.date)?.[kind].push(record);
+      for (const record of list) {
+        const crop = cropOf(crops.get(pond), record.date);
+        if (!crop) continue;
+        crop[kind].push(record);
+        crop.names.add(record.pond);
+      }
     }
   }
-  for (const entry of state.feeding) {
-    const pondCrops = isPlainObject(entry) && !isFeedingCancelled(entry) && crops.get(entry.pond);
-    if (!pondCrops || !isDayText(entry.date)) continue;
-    const crop = cropOf(pondCrops, entry.date);
-    if (!crop) continue;
-    crop.feedKg += num(entry.kg);
-    crop.feedCost += num(entry.cost);
-  }
-  for (const list of crops.values()) for (const crop of list) Object.assign(crop, cropFigures(crop));
+  const byName = cropsByName(crops, current);
+  addByName(byName, countedFeeding(), (entry) => entry.pond, (crop, entry) => { crop.feedKg += num(entry.kg); crop.feedCost += num(entry.cost); });
+  addByName(byName, records('medicine'), (entry) => textOf(entry.pond).trim(), (crop, entry) => { crop.medicineCost += num(entry.cost); });
+  const shareOf = sharedCosts(current);
+  for (const [pond, list] of crops) for (const crop of list) Object.assign(crop, cropFigures(crop, shareOf(pond)));
   return crops;
 }
 
-function cropFigures(crop) {
+// Each name a crop answers to (its pond's name of now, and any name its records carry),
+// with the crops of every pond it may belong to: the pond that bears the name today comes
+// before one that bore it once.
+function cropsByName(crops, current) {
+  const byName = new Map();
+  const add = (name, list) => {
+    const known = byName.get(name);
+    if (!known) byName.set(name, [list]); else if (!known.includes(list)) known.push(list);
+  };
+  for (const [pond, list] of crops) if (current.has(pond)) add(current.get(pond), list);
+  for (const list of crops.values()) for (const crop of list) for (const name of crop.names) add(name, list);
+  return byName;
+}
+
+// Adds each dated entry to the first crop that answers to its name and holds its day.
+function addByName(byName, entries, nameOf, add) {
+  for (const entry of entries) {
+    const name = nameOf(entry);
+    const lists = byName.get(name);
+    if (!lists || !isDayText(entry.date)) continue;
+    for (const list of lists) {
+      const crop = cropOf(list, entry.date);
+      if (crop && crop.names.has(name)) {
+        add(crop, entry);
+        break;
+      }
+    }
+  }
+}
+
+// The farm's running costs, shared by area: for a pond, a function of a crop's days to its
+// share of the expenses dated in them. Sorted once, summed by two binary searches a crop.
+function sharedCosts(current) {
+  const shared = records('expenses').filter((e) => SHARED_COST_CATEGORIES.includes(e.category) && isDayText(e.date)).sort(byDate);
+  const totals = [0];
+  for (const e of shared) totals.push(totals[totals.length - 1] + num(e.amount));
+  // How many are dated before the day (through it, when inclusive).
+  const count = (day, inclusive) => {
+    let [lo, hi] = [0, shared.length];
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (shared[mid].date < day || (inclusive && shared[mid].date === day)) lo = mid + 1; else hi = mid;
+    }
+    return lo;
+  };
+  const ponds = records('ponds');
+  const area = sum(ponds, (p) => p.area);
+  return (pond) => {
+    const own = ponds.find((p) => p.id === pond);
+    const share = !own ? 0 : area > 0 ? num(own.area) / area : 1 / ponds.length;
+    return (from, to) => share * (totals[count(to, true)] - totals[count(from, false)]);
+  };
+}
+
+function cropFigures(crop, shareOf) {
   const pieces = sum(crop.stockings, (s) => s.count);
   const stockedKg = sum(crop.stockings, (s) => num(s.count) * num(s.avgWeight) / 1000);
   const harvestedKg = sum(crop.harvests, (h) => h.kg);
-  const standingKg = crop.end === null ? standingFish(crop) : 0;
+  const standing = crop.end === null ? standingFish(crop) : [];
+  const standingKg = sum(standing, (f) => f.kg);
   const produced = harvestedKg + standingKg - stockedKg;
   const last = crop.end ?? today();
+  const fryCost = sum(crop.stockings, (s) => num(s.count) * storedOrStockPrice(s, 'price', 'fry', s.species));
+  const sharedCost = shareOf(crop.start, last);
+  const totalCost = fryCost + crop.feedCost + crop.medicineCost + sharedCost;
+  const harvestValue = sum(crop.harvests, (h) => num(h.kg) * storedOrStockPrice(h, 'rate', 'fish', h.species));
+  const standingValue = sum(standing, (f) => f.kg * num(stockNamed('fish', f.fish)?.price));
   return {
     pieces, stockedKg, harvestedKg, standingKg, produced,
     fcr: produced > 0 ? crop.feedKg / produced : null,
     costPerKg: produced > 0 ? crop.feedCost / produced : null,
     days: Math.round((Date.parse(last) - Date.parse(crop.start)) / 86400000),
+    lastSampling: latestSampling(crop.samplings)?.date ?? null,
+    fryCost, sharedCost, totalCost, harvestValue, standingValue,
+    totalCostPerKg: produced > 0 ? totalCost / produced : null,
+    margin: harvestValue + standingValue - totalCost,
   };
 }
 
-// The fish still in the pond, species by species: the pieces stocked, those alive by the
-// latest sampling's survival, less the pieces already harvested at its weight.
+// The fish still in the pond, fish by fish: the pieces stocked, those alive by the latest
+// sampling's survival, less those harvested (counted, or their kilograms at the weight).
 function standingFish(crop) {
-  let total = 0;
-  for (const species of new Set(crop.stockings.map((s) => s.species))) {
-    const stocked = crop.stockings.filter((s) => s.species === species);
+  const standing = [];
+  for (const fish of new Set(crop.stockings.map(stockedFish))) {
+    const stocked = crop.stockings.filter((s) => stockedFish(s) === fish);
     const pieces = sum(stocked, (s) => s.count);
-    const sample = latestSampling(crop.samplings.filter((s) => s.species === species));
+    const sample = latestSampling(crop.samplings.filter((s) => s.species === fish));
     const weight = sample ? num(sample.avgWeight) : (pieces ? sum(stocked, (s) => num(s.count) * num(s.avgWeight)) / pieces : 0);
     if (weight <= 0) continue;
     const survival = sample ? num(sample.survival) : 100;
-    const harvested = sum(crop.harvests.filter((h) => h.species === species), (h) => h.kg);
-    const alive = Math.max(0, pieces * survival / 100 - harvested * 1000 / weight);
-    total += alive * weight / 1000;
+    const harvested = sum(crop.harvests.filter((h) => h.species === fish), (h) => (num(h.pieces) > 0 ? num(h.pieces) : num(h.kg) * 1000 / weight));
+    const alive = Math.max(0, pieces * survival / 100 - harvested);
+    standing.push({ fish, kg: alive * weight / 1000 });
   }
-  return total;
+  return standing;
 }
 
 // The latest by date; of one day, the first in stored order.

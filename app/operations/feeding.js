@@ -145,25 +145,13 @@ function dailyFeedingForm() {
       for (const [feed, total] of byFeed) replaceRecord('feed', feed, { ...feed, bags: bagsAfterFeeding(feed, total) });
       for (const entry of entries.reverse()) prependRecord('feeding', entry);
     });
+  // A row's feed follows the sheet's feed until the owner picks one for that row himself.
+  ponds.forEach((_, i) => follows('pondFeed' + i, 'feed', (name) => name));
   // The grid is this dialog's own: its listeners leave with it.
   const grid = byId('modalBody').firstElementChild;
-  grid.addEventListener('change', followSheetFeed);
   grid.addEventListener('input', showDailyFeedingTotal);
   grid.addEventListener('change', showDailyFeedingTotal);
   showDailyFeedingTotal();
-}
-
-// A row's feed follows the sheet's feed until the owner picks one for that row himself.
-function followSheetFeed(event) {
-  const select = event.target;
-  if (select.name?.startsWith('pondFeed')) {
-    select.dataset.chosen = '1';
-    return;
-  }
-  if (select.name !== 'feed') return;
-  for (const row of byId('modalForm').querySelectorAll('[name^="pondFeed"]')) {
-    if (!row.dataset.chosen) row.value = select.value;
-  }
 }
 
 // "মোট: " with the kilograms and their cost, each row priced from its own feed.

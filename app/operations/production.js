@@ -11,7 +11,9 @@ function renderProduction(el) {
     '<button type="button" class="secondary" data-form="samplingForm">+ নমুনা ওজন</button>' +
     '<button type="button" class="secondary" data-form="harvestForm">+ আহরণ</button>');
   const crops = allCrops();
-  el.innerHTML = cards(records('ponds'), (p) => cropCard(p, crops.get(p.name))) +
+  const ponds = records('ponds');
+  el.innerHTML = standingLine(ponds.map((p) => crops.get(p.id)?.find((c) => c.end === null)).filter(Boolean)) +
+    cards(ponds, (p) => cropCard(p, crops.get(p.id))) +
     productionCard('শেষ হওয়া চাষ', endedCropsTable(crops)) +
     productionCard('পোনা ছাড়ার তালিকা', tableBelowFirstScreen(records('stockings'), [
       ['তারিখ', (s) => fmtDate(s.date)],
@@ -57,6 +59,20 @@ function perKgText(value) {
   return value === null ? '—' : money(twoDecimals(value));
 }
 
+function taka(value) {
+  return money(twoDecimals(value));
+}
+
+function marginColour(value) {
+  return value < 0 ? 'var(--red)' : 'var(--lime)';
+}
+
+// The fish in the ponds now and what they would fetch at today's prices.
+function standingLine(current) {
+  const [weight, value] = [sum(current, (c) => c.standingKg), sum(current, (c) => c.standingValue)];
+  return `<div class="standing-line">পুকুরে আনুমানিক মাছ: ${kg(twoDecimals(weight))} • মূল্য ${taka(value)}</div>`;
+}
+
 // The pond's current crop: the one without a final harvest.
 function cropCard(pond, crops) {
   const crop = crops?.find((c) => c.end === null);
@@ -69,13 +85,28 @@ function cropCard(pond, crops) {
     reportLine('খাদ্য', `${kg(crop.feedKg)} • ${money(crop.feedCost)}`),
     reportLine('FCR', twoDecimalsText(crop.fcr)),
     reportLine('খাদ্য খরচ/কেজি', perKgText(crop.costPerKg)),
+    reportLine('শেষ নমুনা', crop.lastSampling ? fmtDate(crop.lastSampling) : 'নেই'),
+    reportLine('পোনা খরচ', taka(crop.fryCost)),
+    reportLine('ঔষধ/চুন খরচ', taka(crop.medicineCost)),
+    reportLine('সাধারণ খরচের ভাগ', taka(crop.sharedCost)),
+    reportLine('মোট খরচ', taka(crop.totalCost)),
+    reportLine('উৎপাদন খরচ/কেজি', perKgText(crop.totalCostPerKg)),
+    reportLine('আহরণের মূল্য', taka(crop.harvestValue)),
+    reportLine('মজুতের আনুমানিক মূল্য', taka(crop.standingValue)),
+    reportLine('আনুমানিক লাভ', taka(crop.margin), marginColour(crop.margin)),
   ].join('') : '<div class="empty">চলতি চাষ নেই</div>';
   return `<div class="stock-card crop-card"><div class="info-line"><b>${esc(pond.name)}</b></div>${lines}</div>`;
 }
 
+// A pond the list no longer holds is shown by the name its records carry.
 function endedCropsTable(crops) {
+  const names = new Map(records('ponds').map((p) => [p.id, p.name]).reverse());
   const ended = [];
-  for (const [pond, list] of crops) for (const crop of list) if (crop.end !== null) ended.push({ pond, ...crop });
+  for (const [key, list] of crops) {
+    for (const crop of list) {
+      if (crop.end !== null) ended.push({ pond: names.has(key) ? names.get(key) : key.replace(/^name:/, ''), ...crop });
+    }
+  }
   ended.sort((a, b) => (a.end < b.end ? 1 : a.end > b.end ? -1 : 0));
   return tableBelowFirstScreen(ended, [
     ['পুকুর', (c) => esc(c.pond), 'strong'],
@@ -87,6 +118,10 @@ function endedCropsTable(crops) {
     ['খাদ্য', (c) => `${kg(c.feedKg)} • ${money(c.feedCost)}`],
     ['FCR', (c) => twoDecimalsText(c.fcr), 'teal'],
     ['খাদ্য খরচ/কেজি', (c) => perKgText(c.costPerKg)],
+    ['মোট খরচ', (c) => taka(c.totalCost)],
+    ['খরচ/কেজি', (c) => perKgText(c.totalCostPerKg)],
+    ['আহরণের মূল্য', (c) => taka(c.harvestValue)],
+    ['লাভ', (c) => taka(c.margin), (c) => (c.margin < 0 ? 'red' : 'lime')],
   ]);
 }
 
@@ -101,28 +136,43 @@ function stockingForm() {
     toast('আগে পুকুর ও পোনা স্টক যোগ করুন', true);
     return;
   }
+  const fishNames = records('fish').map((f) => f.name);
+  const fishChoices = [...new Set([...fishNames, ...fry])];
+  // "রুই পোনা" grows into "রুই": the first fish whose name the fry's contains.
+  const grownFish = (fryName) => fishNames.find((name) => textOf(fryName).includes(textOf(name))) ?? fryName;
   modal('পোনা ছাড়া',
     field('তারিখ', 'date', today(), 'date') +
     selectField('পুকুর', 'pond', ponds, ponds[0]) +
     selectField('প্রজাতি', 'species', fry, fry[0]) +
+    selectField('মাছ', 'fish', fishChoices, grownFish(fry[0])) +
     field('সংখ্যা (পিস)', 'count', 0, 'number') +
-    field('গড় ওজন (গ্রাম)', 'avgWeight', 0, 'number'),
+    field('গড় ওজন (গ্রাম)', 'avgWeight', 0, 'number') +
+    field('দাম/পিস', 'price', num(stockNamed('fry', fry[0])?.price), 'number'),
     (form) => {
-      const count = num(form.get('count'));
+      const [count, price] = [num(form.get('count')), num(form.get('price'))];
       const stock = stockNamed('fry', form.get('species'));
-      if (!stock || count <= 0) throw new Error('সঠিক পরিমাণ দিন');
+      if (!stock || count <= 0 || price < 0) throw new Error('সঠিক পরিমাণ দিন');
       if (count > num(stock.qty)) throw new Error('পোনার স্টক পর্যাপ্ত নয়');
       replaceRecord('fry', stock, { ...stock, qty: num(stock.qty) - count });
       prependRecord('stockings', {
-        id: uid('ST'), date: form.get('date'), pond: form.get('pond'), species: form.get('species'),
-        count, avgWeight: num(form.get('avgWeight')),
+        id: uid('ST'), date: form.get('date'), ...pondOfForm(form), species: form.get('species'), fish: form.get('fish'),
+        count, avgWeight: num(form.get('avgWeight')), price,
       });
     });
+  follows('fish', 'species', grownFish);
+  follows('price', 'species', (name) => num(stockNamed('fry', name)?.price));
 }
 
-// The species of every stocking, then those of the fry stock, each once.
+// The pond chosen, by its name of today and by its id, which a rename does not change.
+function pondOfForm(form) {
+  const name = form.get('pond');
+  const pond = records('ponds').find((p) => p.name === name);
+  return pond ? { pond: name, pondId: pond.id } : { pond: name };
+}
+
+// The fish of every stocking, then those of the fish stock, each once.
 function samplingSpecies() {
-  return [...new Set([...records('stockings').map((s) => s.species), ...records('fry').map((f) => f.name)])];
+  return [...new Set([...records('stockings').map(stockedFish), ...records('fish').map((f) => f.name)])];
 }
 
 function samplingForm() {
@@ -141,7 +191,7 @@ function samplingForm() {
       const [weight, survival] = [num(form.get('avgWeight')), num(form.get('survival'))];
       if (weight <= 0 || survival <= 0 || survival > 100) throw new Error('সঠিক পরিমাণ দিন');
       prependRecord('samplings', {
-        id: uid('SM'), date: form.get('date'), pond: form.get('pond'), species: form.get('species'),
+        id: uid('SM'), date: form.get('date'), ...pondOfForm(form), species: form.get('species'),
         avgWeight: weight, survival,
       });
     });
@@ -158,17 +208,20 @@ function harvestForm() {
     selectField('পুকুর', 'pond', ponds, ponds[0]) +
     selectField('মাছ', 'species', fish, fish[0]) +
     field('পরিমাণ কেজি', 'kg', 0, 'number') +
+    field('সংখ্যা (পিস)', 'pieces', 0, 'number') +
+    field('দর/কেজি', 'rate', num(stockNamed('fish', fish[0])?.price), 'number') +
     selectField('পুকুর খালি হলো', 'final', HARVEST_FINAL, HARVEST_FINAL[0]),
     (form) => {
-      const quantity = num(form.get('kg'));
+      const [quantity, pieces, rate] = [num(form.get('kg')), num(form.get('pieces')), num(form.get('rate'))];
       const stock = stockNamed('fish', form.get('species'));
-      if (!stock || quantity <= 0) throw new Error('সঠিক পরিমাণ দিন');
+      if (!stock || quantity <= 0 || pieces < 0 || rate < 0) throw new Error('সঠিক পরিমাণ দিন');
       replaceRecord('fish', stock, { ...stock, kg: num(stock.kg) + quantity });
       prependRecord('harvests', {
-        id: uid('HV'), date: form.get('date'), pond: form.get('pond'), species: form.get('species'),
-        kg: quantity, final: form.get('final') === HARVEST_FINAL[1],
+        id: uid('HV'), date: form.get('date'), ...pondOfForm(form), species: form.get('species'),
+        kg: quantity, final: form.get('final') === HARVEST_FINAL[1], pieces, rate,
       });
     });
+  follows('rate', 'species', (name) => num(stockNamed('fish', name)?.price));
 }
 
 // Deletes a record of the three lists after the usual question; giveBack moves the

@@ -108,20 +108,10 @@ function saleForm() {
         qty, rate, total, paid, due,
       });
     });
+  // The rate follows the fish chosen until the owner types a rate of his own.
+  follows('rate', 'fish', (name) => records('fish').find((f) => f.name === name)?.price);
   const grid = byId('modalBody').firstElementChild;
-  grid.addEventListener('input', onSaleInput);
-  grid.addEventListener('change', onSaleInput);
-  showSaleTotal();
-}
-
-// The rate follows the fish chosen until the owner types a rate of his own.
-function onSaleInput(event) {
-  const form = byId('modalForm');
-  if (event.target.name === 'rate') form.elements.rate.dataset.typed = '1';
-  if (event.target.name === 'fish' && !form.elements.rate.dataset.typed) {
-    const stock = records('fish').find((f) => f.name === event.target.value);
-    if (stock) form.elements.rate.value = textOf(stock.price);
-  }
+  for (const kind of ['input', 'change', 'follow']) grid.addEventListener(kind, showSaleTotal);
   showSaleTotal();
 }
 

@@ -22,7 +22,7 @@ async function ledgerOf(b, p, row) {
   });
   const popup = b.context.waitForEvent('page');
   popup.catch(() => {}); // a failure below is the one to report
-  await p.locator(`tbody tr:nth-child(${row}) td:first-child button`).focus();
+  await p.locator(`#content tbody tr:nth-child(${row}) td:first-child button`).focus();
   await p.keyboard.press('Enter');
   await popup;
   await p.waitForFunction(() => window.ledger?.printed === true);

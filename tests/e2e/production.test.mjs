@@ -46,7 +46,9 @@ test('a crop\'s figures: stocked, standing, harvested, feed, FCR, cost per kilog
   assert.deepEqual(await p.locator('#pageActions button').evaluateAll((bs) => bs.map((x) => x.className)), ['primary', 'secondary', 'secondary']);
   // রুই: 2000 × 80% − 100 kg at 400 g = 1350 alive, 540 kg; কাতলা: 950 alive at 500 g, 475 kg.
   // Produced 100 + 1015 − 40 = 1075 kg from 1700 kg of feed costing 85,000 ৳.
-  assert.deepEqual(await cardLines(p, 'বড় পুকুর'), [
+  // The card's first eight lines; the costs and values after them have a test of their own.
+  const firstLines = async (pond) => (await cardLines(p, pond)).slice(0, 8);
+  assert.deepEqual(await firstLines('বড় পুকুর'), [
     'শুরু\n০১ মার্চ, ২০২৬', 'দিন\n৯১', 'ছাড়া পোনা\n৩,০০০ পিস • ৪০ কেজি', 'আনুমানিক মজুত\n১,০১৫ কেজি',
     'আহরণ\n১০০ কেজি', 'খাদ্য\n১,৭০০ কেজি • ৮৫,০০০ ৳', 'FCR\n১.৫৮', 'খাদ্য খরচ/কেজি\n৭৯.০৭ ৳',
   ]);
@@ -70,12 +72,12 @@ test('a crop\'s figures: stocked, standing, harvested, feed, FCR, cost per kilog
   });
   await p.clock.setFixedTime(new Date('2026-06-30T06:00:00Z'));
   await p.evaluate(() => renderPage());
-  assert.deepEqual(await rows(p, 'শেষ হওয়া চাষ'), [
+  assert.deepEqual((await rows(p, 'শেষ হওয়া চাষ')).map((row) => row.split('\t').slice(0, 9).join('\t')), [
     // 575 kg harvested − 40 kg stocked = 535 kg produced: FCR 1700 / 535, 85,000 / 535 ৳ a kilogram.
     'বড় পুকুর\t০১ মার্চ, ২০২৬\t১০ জুন, ২০২৬\t১০১\t৩,০০০ পিস • ৪০ কেজি\t৫৭৫ কেজি\t১,৭০০ কেজি • ৮৫,০০০ ৳\t৩.১৮\t১৫৮.৮৮ ৳',
   ]);
   // Nothing harvested yet and 8 kg stocked: 500 pieces at 16 g stand, nothing produced.
-  assert.deepEqual(await cardLines(p, 'বড় পুকুর'), [
+  assert.deepEqual(await firstLines('বড় পুকুর'), [
     'শুরু\n২০ জুন, ২০২৬', 'দিন\n১০', 'ছাড়া পোনা\n৫০০ পিস • ৮ কেজি', 'আনুমানিক মজুত\n৮ কেজি',
     'আহরণ\n০ কেজি', 'খাদ্য\n১২ কেজি • ৬০০ ৳', 'FCR\n—', 'খাদ্য খরচ/কেজি\n—',
   ]);
@@ -89,7 +91,7 @@ test('the dialogs move fry and fish stock, deletes give it back, refusals change
 
   await p.click('[data-form="stockingForm"]');
   assert.equal(await text(p, '#modalTitle'), 'পোনা ছাড়া');
-  assert.deepEqual(await p.locator('#modalBody label').allInnerTexts(), ['তারিখ', 'পুকুর', 'প্রজাতি', 'সংখ্যা (পিস)', 'গড় ওজন (গ্রাম)']);
+  assert.deepEqual(await p.locator('#modalBody label').allInnerTexts(), ['তারিখ', 'পুকুর', 'প্রজাতি', 'মাছ', 'সংখ্যা (পিস)', 'গড় ওজন (গ্রাম)', 'দাম/পিস']);
   for (const [values, message] of [[{ count: '0' }, 'সঠিক পরিমাণ দিন'], [{ count: '-5' }, 'সঠিক পরিমাণ দিন'], [{ count: '10001' }, 'পোনার স্টক পর্যাপ্ত নয়']]) {
     await fillDialog(p, { avgWeight: '5', ...values });
     assert.equal(await toastText(p), message);
@@ -100,10 +102,11 @@ test('the dialogs move fry and fish stock, deletes give it back, refusals change
   assert.equal(db.fry[0].qty, 6000);
   const { id, ...stocking } = db.stockings[0];
   assert.match(id, /^ST-/);
-  assert.deepEqual(stocking, { date: '2026-03-01', pond: 'ছোট পুকুর', species: 'রুই', count: 4000, avgWeight: 5 });
+  assert.deepEqual(stocking, { date: '2026-03-01', pond: 'ছোট পুকুর', pondId: 'p2', species: 'রুই', fish: 'রুই', count: 4000, avgWeight: 5, price: 3.5 });
 
   await p.click('[data-form="samplingForm"]');
-  assert.deepEqual(await p.locator('[name=species] option').allInnerTexts(), ['রুই', 'কাতলা', 'তেলাপিয়া', 'পাঙ্গাস', 'শিং']);
+  // The fish of the stockings, then the fish stock's.
+  assert.deepEqual(await p.locator('[name=species] option').allInnerTexts(), ['রুই', 'কাতলা', 'মৃগেল', 'তেলাপিয়া', 'পাঙ্গাস', 'শিং']);
   assert.equal(await p.inputValue('[name=survival]'), '100');
   for (const values of [{ avgWeight: '0' }, { avgWeight: '50', survival: '0' }, { avgWeight: '50', survival: '100.5' }]) {
     await fillDialog(p, values);
