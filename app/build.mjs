@@ -19,6 +19,7 @@ export const SCRIPTS = [
   'data/storage.js',
   'data/sync.js',
   'data/files.js',
+  'data/autobackup.js',
   'frame/frame.js',
   'frame/table.js',
   'frame/dialog.js',

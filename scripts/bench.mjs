@@ -208,6 +208,28 @@ async function measurePage(page) {
     }
     out.dailyOpen = sheet ? middle(opens) : NaN;
     out.dailyOwn = sheet ? await submit('feeding', sheet, '1') : { save: NaN, put: NaN };
+    // The automatic backup, into a folder of the browser's private file system standing in
+    // for the owner's: a write of the whole farm (built in slices) with the longest task
+    // meanwhile, then sales saved with it on, whose writes wait a minute after each save.
+    out.autoWrite = out.autoLongest = NaN;
+    out.saleAuto = { save: NaN, put: NaN };
+    if (globalThis.writeAutoBackup && navigator.storage?.getDirectory) {
+      const folder = await (await navigator.storage.getDirectory()).getDirectoryHandle('bench-backups', { create: true });
+      await writeRecord(openFolderDB, FOLDER_STORE, FOLDER_KEY, folder);
+      backupFolder = folder;
+      const [writes, longs] = [[], []];
+      for (let i = 0; i < REPEATS; i++) {
+        await settle();
+        longest = 0;
+        writes.push(await time(() => writeAutoBackup()));
+        await new Promise((ok) => setTimeout(ok, 50));
+        longs.push(longest);
+      }
+      out.autoWrite = middle(writes);
+      out.autoLongest = Math.max(...longs);
+      out.saleAuto = await submit('sales', saleForm, '1');
+      clearTimeout(autoTimer);
+    }
     await allRows();
     if (globalThis.gc) gc();
     out.heap = performance.memory ? performance.memory.usedJSHeapSize : 0;
@@ -235,7 +257,8 @@ async function restoreInPage(p, farmJson) {
 }
 
 async function runOnce(farmJson) {
-  const b = await openBrowser({ args: ['--enable-precise-memory-info', '--js-flags=--expose-gc'] });
+  // A file address reaches the browser's private file system only with file access allowed.
+  const b = await openBrowser({ args: ['--enable-precise-memory-info', '--js-flags=--expose-gc', '--allow-file-access-from-files'] });
   try {
     const p = b.page;
     await p.goto(PAGE_URL);
@@ -269,8 +292,13 @@ async function bench(name, farmJson) {
       `${ratio(m((r) => r.full[id]), m((r) => r.floors[id]))} (one innerHTML)${longest(m((r) => r.longest[id]))}`]),
     ...[['sale saved on its page', 'saleOwn'], ['feeding saved on its page', 'feedingOwn'],
       ['sale saved on the dashboard', 'saleDash'], ['feeding saved on the dashboard', 'feedingDash'],
-      ['day\'s feeding sheet saved on its page', 'dailyOwn']]
+      ['day\'s feeding sheet saved on its page', 'dailyOwn'], ['sale saved on its page, automatic backup on', 'saleAuto']]
       .map(([label, key]) => [label, m((r) => r[key].save), `${ratio(m((r) => r[key].save), m((r) => r[key].put + r.floors.mirror))} (put just before + mirror)`]),
+    ...[['sale saved on its page, automatic backup off', 'saleOwn'], ['sale saved on its page, automatic backup on', 'saleAuto']]
+      .map(([label, key]) => [`${label}, against its floor`, m((r) => r[key].save),
+        `${ratio(m((r) => r[key].save), m((r) => r[key].put + r.floors.mirror + r.first.sales))} (put just before + mirror + the page's first screen)`]),
+    ['automatic backup written (whole farm, built in slices)', m((r) => r.autoWrite)],
+    ['longest task while the automatic backup is written (0: none over 50 ms)', m((r) => r.autoLongest)],
     ['day\'s feeding sheet opened on its page, to painted', m((r) => r.dailyOpen)],
     ['longest task while the production page is drawn', m((r) => r.longest.production ?? NaN)],
     ['floor: IndexedDB put of the state', m((r) => r.floors.put)],

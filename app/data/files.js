@@ -54,11 +54,13 @@ function rememberBackup() {
 
 // Amber when no backup is recent (none, or one 7 calendar days old) and a change was
 // saved after it.
+// An automatic file in the backup folder counts as a backup too.
 function backupLine() {
-  const day = lastBackupAt ? localDay(new Date(lastBackupAt)) : '';
+  const last = Math.max(lastBackupAt, lastAutoAt);
+  const day = last ? localDay(new Date(last)) : '';
   const text = day ? 'শেষ ব্যাকআপ: ' + fmtDate(day) : 'এখনো কোনো ব্যাকআপ নেওয়া হয়নি';
   const old = !day || (Date.parse(today()) - Date.parse(day)) / DAY_MS >= BACKUP_DUE_DAYS;
-  const due = old && lastSaveAt > lastBackupAt;
+  const due = old && lastSaveAt > last;
   return `<span id="backupState"${due ? ' class="amber"' : ''}>${text}</span>`;
 }
 
@@ -108,12 +110,17 @@ async function restoreFrom(event) {
   const file = input.files[0];
   if (!file) return;
   try {
-    const data = await readBackup(file);
-    if (!data || !confirm(RESTORE_QUESTION)) return;
-    await replaceFarm(data);
+    await restoreFile(file);
   } finally {
     input.value = '';
   }
+}
+
+// Every restore, from the chooser or from the backup folder, takes this one road.
+async function restoreFile(file) {
+  const data = await readBackup(file);
+  if (!data || !confirm(RESTORE_QUESTION)) return;
+  await replaceFarm(data);
 }
 
 async function readBackup(file) {

@@ -127,9 +127,14 @@ function prependRecord(list, record) {
   undoSteps?.push(() => { const at = items.indexOf(record); if (at >= 0) items.splice(at, 1); });
 }
 
+// What follows every save of this window, once it is stored (the automatic backup's
+// timer): it can neither delay nor fail the save.
+const afterSave = [];
+
 // After a save: stamp it and tell the other windows. A stamp that cannot be written
 // only costs the other windows their catch-up before their next change.
 async function markSaved() {
+  for (const follow of afterSave) follow();
   lastSaveAt = Date.now();
   knownRev = lastSaveAt + '-' + Math.random().toString(36).slice(2, 8);
   try { await writeRecord(openSyncDB, SYNC_STORE, SYNC_KEY, knownRev); } catch { /* see above */ }

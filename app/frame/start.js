@@ -27,6 +27,7 @@ async function init() {
     performance.mark('pondrix-ready');
     listenToOtherWindows();
     listenToBackupsElsewhere();
+    startAutoBackup().catch((error) => console.error(error));
     keepStorage();
     registerServiceWorker();
   } catch (error) {

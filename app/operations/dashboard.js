@@ -24,7 +24,7 @@ function renderDashboard(el) {
     ? lowFeeds.map((f) => `<div class="notice" style="margin-bottom:6px">⚠️ ${esc(f.name)} — ${esc(f.bags)} বস্তা</div>`).join('')
     : '<div class="empty">কোন Low Stock নেই</div>';
 
-  el.innerHTML = demoLine() + `<div class="grid g4">
+  el.innerHTML = demoLine() + autoBackupLine() + `<div class="grid g4">
       ${stat('আজকের বিক্রয়', money(sum(todays, (s) => s.total)), `${todays.length}টি চালান`, 'var(--amber)')}
       ${stat('মোট পুকুর', `${localeNumber(ponds.length)} টি`, `${localeNumber(sum(ponds, (p) => p.area))} শতক`)}
       ${stat('মোট মাছ', kg(fishKg), `গড় ${average} কেজি`, 'var(--lime)')}

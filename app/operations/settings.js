@@ -24,7 +24,8 @@ function renderSettings(el) {
       <div class="actionrow full"><button type="submit" class="primary">সংরক্ষণ</button>
         <button type="button" class="danger" id="demoReset">ডেমো ডেটা রিসেট</button>
         <button type="button" class="danger" id="emptyFarm">খালি খামার শুরু</button></div>
-    </div></form>`;
+    </div></form>` + autoBackupCard();
+  if (autoBackup.kind === 'ok' && backupFolder && !folderFiles) listFolder();
   byId('settingsForm').onsubmit = saveSettings;
   byId('demoReset').onclick = resetToDemo;
   byId('emptyFarm').onclick = startEmptyFarm;

@@ -23,7 +23,7 @@ test('a new farm starts empty: backup first, lists emptied, the demo owner gone,
   assert.equal(await text(p, '.demo-line span'), 'এই হিসাবে এখনো ডেমো খামারের তথ্য আছে।');
   assert.equal(await text(p, '.demo-line button'), 'খালি খামার শুরু');
   await p.click('[data-page="settings"]');
-  assert.deepEqual(await p.locator('.actionrow button').allInnerTexts(), ['সংরক্ষণ', 'ডেমো ডেটা রিসেট', 'খালি খামার শুরু']);
+  assert.deepEqual(await p.locator('#settingsForm .actionrow button').allInnerTexts(), ['সংরক্ষণ', 'ডেমো ডেটা রিসেট', 'খালি খামার শুরু']);
   assert.equal(await p.locator('#emptyFarm').getAttribute('class'), 'danger');
   const before = await stored(p);
 

@@ -192,3 +192,26 @@ test('axe finds nothing on the pages and dialogs added since: production, cancel
     ['suppliers', '[data-form="supplierForm"]:not([data-id])'], ['suppliers', '[data-form="supplierPaymentForm"]'], ['sales', '[data-form="saleForm"]']];
   await auditDialogs(p, dialogs);
 }));
+
+test('axe finds nothing in the automatic backup\'s card and the dashboard line', () => withPage(async (b, p) => {
+  // A folder of the private file system stands in for the owner's; its permission can be withdrawn.
+  await p.addInitScript(() => {
+    window.showDirectoryPicker = async () => (await navigator.storage.getDirectory()).getDirectoryHandle('backups', { create: true });
+    FileSystemHandle.prototype.queryPermission = async () => localStorage.getItem('test-permission') || 'granted';
+  });
+  await start(b, urls.http);
+  await p.addScriptTag({ path: AXE });
+  await p.click('[data-page="settings"]');
+  await audit(p, 'no folder');
+  await p.click('[data-auto="choose"]');
+  await p.locator('#autoBackupCard tbody tr').waitFor();
+  await audit(p, 'folder written');
+  await p.evaluate(() => localStorage.setItem('test-permission', 'prompt'));
+  await p.reload();
+  await p.waitForSelector('#sidebar .navbtn');
+  await p.addScriptTag({ path: AXE });
+  await p.locator('.autobackup-line').waitFor();
+  await audit(p, 'dashboard line');
+  await p.click('[data-page="settings"]');
+  await audit(p, 'permission to ask');
+}));
