@@ -111,6 +111,25 @@ async function storedFarmForBackup() {
   return saved && saved.settings ? saved : state;
 }
 
+// The text of the farm as stored. Reading ten years back from the database is one long
+// task, so the farm in memory is written instead whenever it is the stored one: this
+// window holds the latest stamped save (every stamped save stored exactly this state).
+// A change made while the text is built starts it again.
+const FARM_CHANGED = new Error('changed while written');
+
+async function storedFarmChunks() {
+  for (let tries = 0; tries < 3; tries++) {
+    const rev = await withFarmLock(async () => { await catchUp(); return knownRev; });
+    if (rev === null) break;
+    try {
+      return await backupChunks(state, () => knownRev === rev && undoSteps === null);
+    } catch (error) {
+      if (error !== FARM_CHANGED) throw error;
+    }
+  }
+  return backupChunks(await storedFarmForBackup());
+}
+
 // True when the day's file was written. The folder is read again first: another window
 // may have chosen another one, or stopped the backup.
 function writeAutoBackup() {
@@ -126,7 +145,7 @@ function writeAutoBackup() {
       return false;
     }
     try {
-      const chunks = await backupChunks(await storedFarmForBackup());
+      const chunks = await storedFarmChunks();
       await writeFolderFile(autoFileName(today()), chunks);
       await removeOldAutoFiles();
       autoWritten();
@@ -200,7 +219,8 @@ function autoFailed(error) {
 // of a long list is turned into text on its own, and the work pauses whenever a slice has
 // taken its time, so that a ten-year farm never holds the page. Texts in JSON hold no raw
 // line breaks, so indenting a nested record's text by its depth is safe.
-async function backupChunks(farm) {
+// unchanged, when given, says whether the farm is still the one begun with.
+async function backupChunks(farm, unchanged = () => true) {
   const parts = [];
   let size = 0;
   const chunks = [];
@@ -213,6 +233,7 @@ async function backupChunks(farm) {
   const pause = async () => {
     if (performance.now() - sliceStart < AUTO_SLICE_MS) return;
     await new Promise((resolve) => setTimeout(resolve, 0));
+    if (!unchanged()) throw FARM_CHANGED;
     sliceStart = performance.now();
   };
   // Keys JSON leaves out: nothing that storage or a parsed file gives, but the text must match.

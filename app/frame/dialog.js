@@ -116,6 +116,17 @@ async function del(list, id) {
   }
 }
 
+// A change the owner confirms first (a cancel, a delete): asked, saved, redrawn and
+// confirmed, or the reason it was not saved shown.
+async function confirmedChange(question, change, notice = 'সংরক্ষণ হয়েছে') {
+  if (!confirm(question)) return;
+  try {
+    await saveAndRedraw(change, notice);
+  } catch (error) {
+    toast(errorText(error), true);
+  }
+}
+
 function toast(message, isError = false) {
   const notice = byId('toast');
   notice.textContent = message;

@@ -29,19 +29,14 @@ function collectionsCard() {
 }
 
 // A collection typed by mistake is cancelled, not deleted: the buyer owes the amount again.
-async function paymentCancel(id) {
-  if (!confirm('এই আদায় বাতিল করবেন?')) return;
-  try {
-    await saveAndRedraw(() => {
-      const payment = records('payments').find((p) => p.id === id);
-      if (!payment || isCancelled(payment)) throw new Error('এই আদায় আগেই বাতিল হয়েছে');
-      const customer = records('customers').find((c) => c.id === payment.customerId);
-      if (customer) replaceRecord('customers', customer, { ...customer, due: num(customer.due) + num(payment.amount) });
-      replaceRecord('payments', payment, { ...payment, cancelled: today() });
-    }, 'সংরক্ষণ হয়েছে');
-  } catch (error) {
-    toast(errorText(error), true);
-  }
+function paymentCancel(id) {
+  return confirmedChange('এই আদায় বাতিল করবেন?', () => {
+    const payment = records('payments').find((p) => p.id === id);
+    if (!payment || isCancelled(payment)) throw new Error('এই আদায় আগেই বাতিল হয়েছে');
+    const customer = records('customers').find((c) => c.id === payment.customerId);
+    if (customer) replaceRecord('customers', customer, { ...customer, due: num(customer.due) + num(payment.amount) });
+    replaceRecord('payments', payment, { ...payment, cancelled: today() });
+  });
 }
 
 function customerForm(id) {

@@ -31,21 +31,16 @@ function countedFeeding() {
 
 // The kilograms go back to the feed of that name (the first record), as bags to two
 // decimals; a feed no longer in stock, or without a weight per bag, gets nothing.
-async function feedingCancel(id) {
-  if (!confirm('এই খাদ্য প্রয়োগ বাতিল করবেন? খাদ্য স্টকে ফেরত যাবে।')) return;
-  try {
-    await saveAndRedraw(() => {
-      const entry = records('feeding').find((f) => f.id === id);
-      // Cancelled meanwhile in another window: the redraw after catching up shows it.
-      if (!entry || isFeedingCancelled(entry)) return;
-      const feed = records('feed').find((f) => f.name === entry.feed);
-      const perBag = feed ? num(feed.kgPerBag) : 0;
-      if (perBag) replaceRecord('feed', feed, { ...feed, bags: twoDecimals(num(feed.bags) + num(entry.kg) / perBag) });
-      replaceRecord('feeding', entry, { ...entry, cancelled: true });
-    }, 'সংরক্ষণ হয়েছে');
-  } catch (error) {
-    toast(errorText(error), true);
-  }
+function feedingCancel(id) {
+  return confirmedChange('এই খাদ্য প্রয়োগ বাতিল করবেন? খাদ্য স্টকে ফেরত যাবে।', () => {
+    const entry = records('feeding').find((f) => f.id === id);
+    // Cancelled meanwhile in another window: the redraw after catching up shows it.
+    if (!entry || isFeedingCancelled(entry)) return;
+    const feed = records('feed').find((f) => f.name === entry.feed);
+    const perBag = feed ? num(feed.kgPerBag) : 0;
+    if (perBag) replaceRecord('feed', feed, { ...feed, bags: twoDecimals(num(feed.bags) + num(entry.kg) / perBag) });
+    replaceRecord('feeding', entry, { ...entry, cancelled: true });
+  });
 }
 
 // Bags left after a feeding, to two decimals and never below 0. With no weight per

@@ -55,7 +55,9 @@ function supplierLedgerEntries(supplier) {
   for (const p of records('supplierPayments')) {
     if (p.supplierId !== supplier.id) continue;
     const note = textOf(p.note).trim() ? ' — ' + esc(p.note) : '';
-    entries.push(...paymentEntries(p, 'সরবরাহকারীকে পরিশোধ', p.cancelDate, note));
+    // A restored file may mark the cancel with its day instead.
+    const cancelledOn = p.cancelDate ?? (isDayText(p.cancelled) ? p.cancelled : '');
+    entries.push(...paymentEntries(p, 'সরবরাহকারীকে পরিশোধ', cancelledOn, note));
   }
   return byLedgerDay(entries);
 }

@@ -226,18 +226,13 @@ function harvestForm() {
 
 // Deletes a record of the three lists after the usual question; giveBack moves the
 // stock back inside the same change.
-async function deleteProduction(list, id, giveBack) {
-  if (!confirm('এই তথ্য মুছবেন?')) return;
-  try {
-    await saveAndRedraw(() => {
-      const record = records(list).find((r) => r.id === id);
-      if (!record) return;
-      removeRecord(list, record);
-      giveBack?.(record);
-    }, 'মুছে ফেলা হয়েছে');
-  } catch (error) {
-    toast(errorText(error), true);
-  }
+function deleteProduction(list, id, giveBack) {
+  return confirmedChange('এই তথ্য মুছবেন?', () => {
+    const record = records(list).find((r) => r.id === id);
+    if (!record) return;
+    removeRecord(list, record);
+    giveBack?.(record);
+  }, 'মুছে ফেলা হয়েছে');
 }
 
 function stockingDelete(id) {

@@ -50,25 +50,20 @@ function supplierForm(id) {
 }
 
 // What the farm still owes keeps its supplier in the books.
-async function supplierDelete(id) {
+function supplierDelete(id) {
   const supplier = records('suppliers').find((s) => s.id === id);
   if (!supplier) return;
   if (num(supplier.due) > 0) {
     toast('দেনা আছে, মুছা যাবে না', true);
     return;
   }
-  if (!confirm('এই তথ্য মুছবেন?')) return;
-  try {
-    await saveAndRedraw(() => {
-      // Another window may have bought on credit from it meanwhile.
-      const now = records('suppliers').find((s) => s.id === id);
-      if (!now) return;
-      if (num(now.due) > 0) throw new Error('দেনা আছে, মুছা যাবে না');
-      removeRecord('suppliers', now);
-    }, 'মুছে ফেলা হয়েছে');
-  } catch (error) {
-    toast(errorText(error), true);
-  }
+  return confirmedChange('এই তথ্য মুছবেন?', () => {
+    // Another window may have bought on credit from it meanwhile.
+    const now = records('suppliers').find((s) => s.id === id);
+    if (!now) return;
+    if (num(now.due) > 0) throw new Error('দেনা আছে, মুছা যাবে না');
+    removeRecord('suppliers', now);
+  }, 'মুছে ফেলা হয়েছে');
 }
 
 function supplierPaymentForm(id) {
@@ -92,20 +87,15 @@ function supplierPaymentForm(id) {
 
 // A payment typed by mistake is cancelled, not deleted: the farm owes the amount again.
 // It keeps its line in the ledger, and a second one on the day it was cancelled.
-async function supplierPaymentCancel(id) {
-  if (!confirm('এই পরিশোধ বাতিল করবেন? দেনা আবার বাড়বে।')) return;
-  try {
-    await saveAndRedraw(() => {
-      const payment = records('supplierPayments').find((p) => p.id === id);
-      // Cancelled meanwhile in another window: the redraw after catching up shows it.
-      if (!payment || isCancelled(payment)) return;
-      const supplier = records('suppliers').find((s) => s.id === payment.supplierId);
-      if (supplier) replaceRecord('suppliers', supplier, { ...supplier, due: twoDecimals(num(supplier.due) + num(payment.amount)) });
-      replaceRecord('supplierPayments', payment, { ...payment, cancelled: true, cancelDate: today() });
-    }, 'সংরক্ষণ হয়েছে');
-  } catch (error) {
-    toast(errorText(error), true);
-  }
+function supplierPaymentCancel(id) {
+  return confirmedChange('এই পরিশোধ বাতিল করবেন? দেনা আবার বাড়বে।', () => {
+    const payment = records('supplierPayments').find((p) => p.id === id);
+    // Cancelled meanwhile in another window: the redraw after catching up shows it.
+    if (!payment || isCancelled(payment)) return;
+    const supplier = records('suppliers').find((s) => s.id === payment.supplierId);
+    if (supplier) replaceRecord('suppliers', supplier, { ...supplier, due: twoDecimals(num(supplier.due) + num(payment.amount)) });
+    replaceRecord('supplierPayments', payment, { ...payment, cancelled: true, cancelDate: today() });
+  });
 }
 
 // The supplier a purchase's party names: the first whose name, trimmed, is the same.

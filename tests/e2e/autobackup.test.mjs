@@ -69,6 +69,16 @@ async function saveFarmName(p, name) {
   assert.equal(await toastText(p), 'সেটিংস সংরক্ষণ হয়েছে', 'the save is not held up');
 }
 
+// The page on 15 June with the folder chosen and its first file written.
+async function startWithFolder(b, p) {
+  await p.clock.install({ time: new Date('2026-06-15T06:00:00Z') });
+  await p.addInitScript(standInFolder);
+  await start(b, urls.http);
+  await openCard(p);
+  await p.click('[data-auto="choose"]');
+  await toastText(p);
+}
+
 async function openCard(p) {
   await p.click('[data-page="settings"]');
   return p.locator('#autoBackupCard');
@@ -153,12 +163,7 @@ test('a new day after a restart writes a new file at start; 30 days are kept and
 }));
 
 test('permission to ask after a restart: nothing written, the card and the dashboard ask, and a click writes', () => withPage(async (b, p) => {
-  await p.clock.install({ time: new Date('2026-06-15T06:00:00Z') });
-  await p.addInitScript(standInFolder);
-  await start(b, urls.http);
-  await openCard(p);
-  await p.click('[data-auto="choose"]');
-  await toastText(p);
+  await startWithFolder(b, p);
   await p.evaluate(() => localStorage.setItem('test-permission', 'prompt'));
   await p.clock.setSystemTime(new Date('2026-06-16T03:00:00Z'));
   await p.reload();
@@ -189,12 +194,7 @@ test('permission to ask after a restart: nothing written, the card and the dashb
 }));
 
 test('a folder that is gone: the save still succeeds, the card and the dashboard say so, and the folder back is written again', () => withPage(async (b, p) => {
-  await p.clock.install({ time: new Date('2026-06-15T06:00:00Z') });
-  await p.addInitScript(standInFolder);
-  await start(b, urls.http);
-  await openCard(p);
-  await p.click('[data-auto="choose"]');
-  await toastText(p);
+  await startWithFolder(b, p);
   await p.evaluate(async () => (await navigator.storage.getDirectory()).removeEntry('backups', { recursive: true }));
   await saveFarmName(p, 'নতুন');
   await p.clock.runFor(61000);
