@@ -108,7 +108,9 @@ function allCrops() {
     }
   }
   const byName = cropsByName(crops, current);
-  addByName(byName, countedFeeding(), (entry) => entry.pond, (crop, entry) => { crop.feedKg += num(entry.kg); crop.feedCost += num(entry.cost); });
+  // The log is read as it stands, with no copy: it is the longest list of the farm.
+  const fedPond = (entry) => (isPlainObject(entry) && !isFeedingCancelled(entry) ? entry.pond : undefined);
+  addByName(byName, state.feeding, fedPond, (crop, entry) => { crop.feedKg += num(entry.kg); crop.feedCost += num(entry.cost); });
   addByName(byName, records('medicine'), (entry) => textOf(entry.pond).trim(), (crop, entry) => { crop.medicineCost += num(entry.cost); });
   const shareOf = sharedCosts(current);
   for (const [pond, list] of crops) for (const crop of list) Object.assign(crop, cropFigures(crop, shareOf(pond)));
@@ -129,15 +131,17 @@ function cropsByName(crops, current) {
   return byName;
 }
 
-// Adds each dated entry to the first crop that answers to its name and holds its day.
+// Adds each dated entry to the first crop that answers to its name and holds its day; an
+// entry whose name is undefined is passed over.
 function addByName(byName, entries, nameOf, add) {
   for (const entry of entries) {
     const name = nameOf(entry);
-    const lists = byName.get(name);
-    if (!lists || !isDayText(entry.date)) continue;
+    const lists = name === undefined ? undefined : byName.get(name);
+    if (!lists || typeof entry.date !== 'string') continue;
     for (const list of lists) {
       const crop = cropOf(list, entry.date);
-      if (crop && crop.names.has(name)) {
+      // A text that is not a day may still fall between two days: checked only then.
+      if (crop && crop.names.has(name) && isDayText(entry.date)) {
         add(crop, entry);
         break;
       }
