@@ -73,8 +73,10 @@ async function startAutoBackup() {
   if (!backupFolder) return showAutoBackup({ kind: 'none' });
   if (!(await writePermitted())) return showAutoBackup({ kind: 'permission' });
   showAutoBackup({ kind: 'ok' });
+  // Also when a change was saved after the last write: the window may have closed within
+  // the minute that write waited for.
   const failedBefore = localStorage.getItem(AUTO_FAILED_KEY) === '1';
-  if (failedBefore || !(await hasTodaysFile())) setTimeout(writeAutoBackup, AUTO_AT_START_MS);
+  if (failedBefore || lastSaveAt > lastAutoAt || !(await hasTodaysFile())) setTimeout(writeAutoBackup, AUTO_AT_START_MS);
   else listFolder();
 }
 

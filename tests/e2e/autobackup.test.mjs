@@ -125,6 +125,13 @@ test('choosing a folder writes the backup button\'s file at once; changes follow
   const { db } = await stored(p);
   assert.equal(await written(), JSON.stringify(db, null, 2), 'the farm as saved');
   assert.match(await text(p, '#backupState'), /^শেষ ব্যাকআপ: ১৫ জুন, ২০২৬$/);
+
+  // A change, then the window closes before its minute is up: the next start writes it.
+  await save('নতুন-৩');
+  await p.reload();
+  await p.waitForSelector('#sidebar .navbtn');
+  await p.clock.runFor(10000);
+  await waitForFile(p, 'pondrix-auto-2026-06-15.json', 'নতুন-৩');
 }));
 
 test('a new day after a restart writes a new file at start; 30 days are kept and nothing else is touched', () => withPage(async (b, p) => {
