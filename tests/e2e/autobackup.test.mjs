@@ -3,7 +3,7 @@
 // pruned to 30 days, stopped and resumed, restored from, and never in the way of a save.
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { pageAddresses, start, stored, text, withPage, toastText, downloaded } from './browser.mjs';
+import { pageAddresses, start, stored, text, withPage, toastText, downloaded, submitDialog } from './browser.mjs';
 
 let urls;
 before(async () => { urls = await pageAddresses(); });
@@ -203,7 +203,13 @@ test('permission to ask after a restart: nothing written, the card and the dashb
 test('a folder that is gone: the save still succeeds, the card and the dashboard say so, and the folder back is written again', () => withPage(async (b, p) => {
   await startWithFolder(b, p);
   await p.evaluate(async () => (await navigator.storage.getDirectory()).removeEntry('backups', { recursive: true }));
-  await saveFarmName(p, 'নতুন');
+  // A record saved through its dialog: the notice comes as always.
+  await p.click('[data-page="ponds"]');
+  await p.locator('[data-form="pondForm"][data-id]').first().click();
+  await p.fill('#modalForm [name=name]', 'নতুন');
+  await submitDialog(p);
+  assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে');
+  assert.equal(await p.locator('#toast').getAttribute('class'), 'toast');
   await p.clock.runFor(61000);
   await p.click('[data-page="dashboard"]');
   const gone = 'স্বয়ংক্রিয় ব্যাকআপ থেমে আছে: ফোল্ডার পাওয়া যাচ্ছে না (পেনড্রাইভ লাগানো আছে?)।';
