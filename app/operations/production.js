@@ -139,7 +139,7 @@ function stockingForm() {
   const fishNames = records('fish').map((f) => f.name);
   const fishChoices = [...new Set([...fishNames, ...fry])];
   // "রুই পোনা" grows into "রুই": the first fish whose name the fry's contains.
-  const grownFish = (fryName) => fishNames.find((name) => textOf(fryName).includes(textOf(name))) ?? fryName;
+  const grownFish = (fryName) => fishNames.find((name) => textOf(name) && textOf(fryName).includes(textOf(name))) ?? fryName;
   modal('পোনা ছাড়া',
     field('তারিখ', 'date', today(), 'date') +
     selectField('পুকুর', 'pond', ponds, ponds[0]) +
