@@ -1,7 +1,7 @@
 #include "startup.h"
 
 #include "../platform/paths.h"
-#include "inflate.h"
+#include "../platform/inflate.h"
 
 namespace launcher {
 
@@ -26,7 +26,7 @@ std::optional<std::string> readAsset(Platform& p, const std::string& name, std::
     error = "read embedded " + name + ": not found";
     return std::nullopt;
   }
-  Inflated page = inflateStream(*packed);
+  platform::Inflated page = platform::inflateStream(*packed);
   if (!page.bytes) error = "read embedded " + name + ": " + page.error;
   return std::move(page.bytes);
 }

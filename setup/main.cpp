@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "../platform/embedded.h"
+#include "../platform/inflate.h"
 #include "../platform/paths.h"
 #include "../platform/win.h"
 
@@ -42,6 +43,15 @@ void copyToDesktop(const std::string& launcher) {
   if (platform::isFolder(desktop)) platform::writeFile(platform::joinPath(desktop, {kDesktopName}), launcher);
 }
 
+// A payload file as it is, or carried compressed under its name with ".z"; a damaged
+// stream counts as no payload, so nothing partial is ever installed.
+std::optional<std::string> payload(const std::string& name) {
+  if (auto bytes = embedded::find(name)) return bytes;
+  const auto packed = embedded::find(name + ".z");
+  if (!packed) return std::nullopt;
+  return platform::inflateStream(*packed).bytes;
+}
+
 void startInstalled(const std::string& path) {
   unsigned long error = 0;
   auto started = platform::startProcess(path, {}, &error);
@@ -58,7 +68,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const std::string installDir = platform::joinPath(baseFolder(), {"Programs", "Orvanta", "Pondrix"});
   if (auto error = platform::createFolders(installDir)) fail("Install folder তৈরি করা যায়নি: " + *error);
 
-  const auto launcher = embedded::find("payload/ORVANTA-PONDRIX-MANAGEMENT.exe");
+  const auto launcher = payload("payload/ORVANTA-PONDRIX-MANAGEMENT.exe");
   if (!launcher) fail("App payload পাওয়া যায়নি");
   const auto icon = embedded::find("payload/favicon.ico");
   if (!icon) fail("Icon payload পাওয়া যায়নি");

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "../../launcher/inflate.h"
+#include "../../platform/inflate.h"
 
-using launcher::inflateStream;
+using platform::inflateStream;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-namespace launcher {
+namespace platform {
 
 Inflated inflateStream(const std::string& packed) {
   z_stream stream{};
@@ -32,4 +32,4 @@ Inflated inflateStream(const std::string& packed) {
   return {std::move(out), ""};
 }
 
-}  // namespace launcher
+}  // namespace platform

@@ -1,10 +1,11 @@
-// The page travels inside the launcher compressed (zlib stream, made by the build);
-// this turns it back into the page's exact bytes in memory.
+// Files that travel compressed inside an executable (one zlib stream each, made by the
+// build: the page in the launcher, the launcher in the setup program) are turned back
+// into their exact bytes in memory here.
 #pragma once
 #include <optional>
 #include <string>
 
-namespace launcher {
+namespace platform {
 
 struct Inflated {
   std::optional<std::string> bytes;  // the whole original, or nothing
@@ -15,4 +16,4 @@ struct Inflated {
 // no bytes at all, so a partial page can never be written.
 Inflated inflateStream(const std::string& packed);
 
-}  // namespace launcher
+}  // namespace platform
