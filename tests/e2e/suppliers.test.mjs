@@ -63,6 +63,13 @@ test('feed bought with part paid: the expense at full cost, the dealer made and 
   const row = p.locator('#content table').first().locator('tbody tr').first();
   assert.deepEqual(await row.locator('button').allInnerTexts(), ['পরিশোধ', 'খতিয়ান', 'সম্পাদনা', 'মুছুন']);
   assert.equal(await row.locator('td').nth(3).getAttribute('class'), 'amber');
+  // The dealer made by the purchase gets a phone later; its address may stay empty.
+  await row.locator('[data-form="supplierForm"]').click();
+  assert.equal(await text(p, '#modalTitle'), 'সরবরাহকারী সম্পাদনা');
+  assert.deepEqual(await p.locator('#modalBody label').allInnerTexts(), ['নাম', 'ফোন', 'ঠিকানা']);
+  await fillDialog(p, { phone: '01711000000' });
+  assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে');
+  assert.deepEqual({ ...(await stored(p)).db.suppliers[0], id: 0 }, { id: 0, name: 'আকিজ ফিড', phone: '01711000000', address: '', due: 21000 });
 
   // The next purchase offers the suppliers' names first, then the other names bought from.
   await p.click('[data-page="fry"]');
