@@ -43,6 +43,10 @@ function readLastAuto() {
   try { return num(localStorage.getItem(AUTO_AT_KEY)); } catch { return 0; }
 }
 
+function lastAutoFailed() {
+  try { return localStorage.getItem(AUTO_FAILED_KEY) === '1'; } catch { return false; }
+}
+
 function openFolderDB() {
   return openDatabase(FOLDER_DB, FOLDER_STORE);
 }
@@ -75,8 +79,7 @@ async function startAutoBackup() {
   showAutoBackup({ kind: 'ok' });
   // Also when a change was saved after the last write: the window may have closed within
   // the minute that write waited for.
-  const failedBefore = localStorage.getItem(AUTO_FAILED_KEY) === '1';
-  if (failedBefore || lastSaveAt > lastAutoAt || !(await hasTodaysFile())) setTimeout(writeAutoBackup, AUTO_AT_START_MS);
+  if (lastAutoFailed() || lastSaveAt > lastAutoAt || !(await hasTodaysFile())) setTimeout(writeAutoBackup, AUTO_AT_START_MS);
   else listFolder();
 }
 
@@ -322,7 +325,7 @@ function autoBackupLine() {
 // what the owner is typing).
 function showAutoBackup(next) {
   if (next) autoBackup = next;
-  if (autoBackup.kind !== 'ok') folderFiles = autoBackup.kind === 'permission' || !backupFolder ? null : folderFiles;
+  if (autoBackup.kind === 'permission' || !backupFolder) folderFiles = null;
   byId('autoBackupCard')?.replaceWith(htmlElement(autoBackupCard()));
   byId('autoBackupLine')?.replaceWith(htmlElement(autoBackupLine()));
   updateStatusUI();

@@ -59,7 +59,6 @@ function follows(target, source, valueFor) {
     if (input.dataset.owned) return;
     const value = valueFor(event.target.value);
     if (value !== undefined) input.value = textOf(value);
-    input.dispatchEvent(new Event('follow', { bubbles: true }));
   });
 }
 

@@ -111,7 +111,8 @@ function saleForm() {
   // The rate follows the fish chosen until the owner types a rate of his own.
   follows('rate', 'fish', (name) => records('fish').find((f) => f.name === name)?.price);
   const grid = byId('modalBody').firstElementChild;
-  for (const kind of ['input', 'change', 'follow']) grid.addEventListener(kind, showSaleTotal);
+  // The choice's own listener (above) has set the rate by the time its change reaches the grid.
+  for (const kind of ['input', 'change']) grid.addEventListener(kind, showSaleTotal);
   showSaleTotal();
 }
 
