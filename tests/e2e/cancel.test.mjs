@@ -171,7 +171,7 @@ test('a cancelled collection: the due comes back, the row stays marked', () => w
     s.payments.push({ id: 'PAY-gone', customerId: 'nobody', date: '2026-05-01', amount: 10 });
   });
   await p.click('[data-page="customers"]');
-  await p.locator('tbody tr:nth-child(1) [data-form="paymentForm"]').click();
+  await p.locator('#content tbody tr:nth-child(1) [data-form="paymentForm"]').click();
   await fillDialog(p, { date: '2026-06-09', amount: '4000' });
   await p.evaluate(() => whenFilled());
   const card = p.locator('#content .card.collections');

@@ -82,7 +82,7 @@ test('reports: summaries, species by exact name, collection and rename', () => w
     'খাদ্য\n২৫,০০০ ৳', 'লেবার\n৮,০০০ ৳', 'বিদ্যুৎ/ডিজেল\n৪,২০০ ৳',
   ]);
   await p.click('[data-page="customers"]');
-  await p.locator('tbody tr:nth-child(1) [data-form="paymentForm"]').click();
+  await p.locator('#content tbody tr:nth-child(1) [data-form="paymentForm"]').click();
   await fillDialog(p, {});
   await p.click('[data-page="fish"]');
   await p.locator('.stock-card').first().locator('[data-form]').click();

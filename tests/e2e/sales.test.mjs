@@ -118,13 +118,13 @@ test('customers: collection of dues, add, edit, delete keeps sales', () => withP
   await start(b, urls.http);
   await p.click('[data-page="customers"]');
   const collect = async (row, amount) => {
-    await p.locator(`tbody tr:nth-child(${row}) [data-form="paymentForm"]`).click();
+    await p.locator(`#content tbody tr:nth-child(${row}) [data-form="paymentForm"]`).click();
     assert.equal(await text(p, '#modalTitle'), 'বাকি আদায়');
     if (amount !== undefined) await p.fill('[name=amount]', amount);
     await submitDialog(p);
     return toastText(p);
   };
-  await p.locator('tbody tr:nth-child(1) [data-form="paymentForm"]').click();
+  await p.locator('#content tbody tr:nth-child(1) [data-form="paymentForm"]').click();
   assert.equal(await text(p, '.notice'), 'মেসার্স Vendrel ট্রেডার্স — বর্তমান বাকি ৯,০০০ ৳');
   assert.equal(await p.inputValue('[name=amount]'), '9000');
   await p.click('#modalCancel');
