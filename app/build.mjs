@@ -31,6 +31,7 @@ export const SCRIPTS = [
   'operations/fry.js',
   'operations/medicine.js',
   'operations/crops.js',
+  'operations/ration.js',
   'operations/production.js',
   'operations/feed.js',
   'operations/purchases.js',

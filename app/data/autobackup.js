@@ -1,22 +1,35 @@
 /* A copy of the farm that makes itself: a folder the owner chose once (a pen drive, or a
    folder OneDrive or Google Drive keeps in sync) receives the backup button's file of
-   the day, written again within a minute of each burst of changes, the last 30 days
-   kept. The folder's handle lives in a database of its own, never in the farm, a backup
-   or the mirror. A write never delays or fails a save: it runs after the save, off the
-   farm's lock, one at a time across windows; a write that fails shows in the settings
-   card, on the dashboard and in the last-backup line, and is tried again. */
+   the day, written again 5 s after each burst of changes (a minute at most) and at once
+   when the window is hidden, the last 30 days kept. The folder's handle lives in a
+   database of its own, never in the farm, a backup or the mirror. A write never delays
+   or fails a save: it runs after the save, off the farm's lock, one at a time across
+   windows; a write that fails shows in the settings card, on the dashboard and in the
+   last-backup line, and is tried again.
+
+   The folder may hold the only copy of a farm whose computer died. So it holds one farm:
+   the farm carries a `farmId` from the moment it has a folder, and a file is this farm's
+   only when it carries that id or this profile wrote it. Another farm's files are never
+   replaced or removed; when the newest file is another farm's (a new computer finding the
+   files of the farm it replaces), nothing is written and its restore is offered. A farm
+   nobody has written in yet (a fresh demo, an empty start) is never written at all. */
 
 const FOLDER_DB = 'OrvantaPondrixFolder';
 const FOLDER_STORE = 'folder';
 const FOLDER_KEY = 'backup';
 const AUTO_AT_KEY = 'orvanta_pondrix_last_auto_backup';
 const AUTO_FAILED_KEY = 'orvanta_pondrix_auto_backup_failed';
+// The names of the automatic files this profile wrote: its own, whatever they carry.
+const AUTO_WRITTEN_KEY = 'orvanta_pondrix_auto_backup_files';
+// Changed whenever a window chooses, changes or stops the folder: the others look again.
+const FOLDER_CHANGED_KEY = 'orvanta_pondrix_backup_folder_changed';
 const AUTO_LOCK = 'orvanta_pondrix_auto_backup';
 const AUTO_FILE = /^pondrix-auto-(\d{4}-\d{2}-\d{2})\.json$/;
 // Written first, then moved to the day's name: a write cut short never spoils a good file.
 const AUTO_TEMP = 'pondrix-auto-writing.tmp';
 const AUTO_KEEP = 30;
-const AUTO_AFTER_CHANGE_MS = 60000;
+const AUTO_AFTER_CHANGE_MS = 5000;
+const AUTO_LONGEST_WAIT_MS = 60000;
 const AUTO_RETRY_MS = 600000;
 const AUTO_AT_START_MS = 3000;
 // A slice of building the file: well under the 60 ms in which the page must answer.
@@ -24,12 +37,15 @@ const AUTO_SLICE_MS = 20;
 const AUTO_CHUNK_CHARS = 1 << 20;
 const AUTO_TIME = new Intl.DateTimeFormat(LOCALE, { hour: '2-digit', minute: '2-digit', hourCycle: 'h23' });
 
-// kind: 'unsupported' | 'none' | 'ok' | 'permission' | 'notfound' | 'error' (with message).
+// kind: 'unsupported' | 'none' | 'ok' | 'permission' | 'notfound' | 'error' (with message)
+// | 'foreign' (with file: the newest file, another farm's, with its farmName).
 let autoBackup = { kind: 'none' };
 let backupFolder = null;
 let folderFiles = null; // the automatic files of the folder, newest first, when it could be read
 let lastAutoAt = readLastAuto();
 let autoTimer = null;
+// When the oldest saved change not yet in the folder was saved (0: none waits).
+let unwrittenSince = 0;
 
 function autoBackupSupported() {
   return typeof globalThis.showDirectoryPicker === 'function';
@@ -69,39 +85,57 @@ async function startAutoBackup() {
   afterSave.push(scheduleAutoBackup);
   setInterval(() => { if (backupFolder && autoBackup.kind !== 'permission' && isStopped()) writeAutoBackup(); }, AUTO_RETRY_MS);
   window.addEventListener('storage', (event) => {
+    if (event.key === FOLDER_CHANGED_KEY) lookAtFolderAgain();
     if (event.key !== AUTO_AT_KEY) return;
     lastAutoAt = readLastAuto();
     updateStatusUI();
   });
+  // Closing the window, or leaving it for another, first sends off what waits.
+  document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') writeWaitingChange(); });
+  window.addEventListener('pagehide', writeWaitingChange);
   backupFolder = await readFolder();
   if (!backupFolder) return showAutoBackup({ kind: 'none' });
   if (!(await writePermitted())) return showAutoBackup({ kind: 'permission' });
   showAutoBackup({ kind: 'ok' });
-  // Also when a change was saved after the last write: the window may have closed within
-  // the minute that write waited for.
-  if (lastAutoFailed() || lastSaveAt > lastAutoAt || !(await hasTodaysFile())) setTimeout(writeAutoBackup, AUTO_AT_START_MS);
-  else listFolder();
+  const files = await withAutoLock(inspectFolder);
+  if (!files || autoBackup.kind === 'foreign') return;
+  // Also when a change was saved after the last write: the window may have closed before
+  // that write.
+  const hasToday = files.some((f) => f.day === today());
+  if (lastAutoFailed() || lastSaveAt > lastAutoAt || !hasToday) setTimeout(writeAutoBackup, AUTO_AT_START_MS);
 }
 
-// Changes less than a minute apart are written once, a minute after the last of them.
+// Another window chose, changed or stopped the folder: this one shows it at once.
+async function lookAtFolderAgain() {
+  backupFolder = await readFolder();
+  folderFiles = null;
+  if (!backupFolder) return showAutoBackup({ kind: 'none' });
+  if (!(await writePermitted())) return showAutoBackup({ kind: 'permission' });
+  await withAutoLock(inspectFolder);
+}
+
+function announceFolder() {
+  try { localStorage.setItem(FOLDER_CHANGED_KEY, String(Date.now()) + Math.random()); } catch { /* seen at their next write */ }
+}
+
+// A burst of changes is written once, 5 s after its last change; a change never waits
+// longer than a minute, however long the burst.
 function scheduleAutoBackup() {
   if (!backupFolder) return;
+  const now = Date.now();
+  unwrittenSince ||= now;
   clearTimeout(autoTimer);
-  autoTimer = setTimeout(writeAutoBackup, AUTO_AFTER_CHANGE_MS);
+  autoTimer = setTimeout(writeAutoBackup, Math.max(0, Math.min(AUTO_AFTER_CHANGE_MS, unwrittenSince + AUTO_LONGEST_WAIT_MS - now)));
+}
+
+function writeWaitingChange() {
+  if (unwrittenSince) writeAutoBackup();
 }
 
 async function writePermitted() {
   try { return (await backupFolder.queryPermission({ mode: 'readwrite' })) === 'granted'; } catch { return false; }
 }
 
-async function hasTodaysFile() {
-  try {
-    await backupFolder.getFileHandle(autoFileName(today()));
-    return true;
-  } catch {
-    return false;
-  }
-}
 
 /* ---- one write ---- */
 
@@ -139,6 +173,7 @@ async function storedFarmChunks() {
 // may have chosen another one, or stopped the backup.
 function writeAutoBackup() {
   clearTimeout(autoTimer);
+  unwrittenSince = 0;
   return withAutoLock(async () => {
     backupFolder = await readFolder();
     if (!backupFolder) {
@@ -150,8 +185,16 @@ function writeAutoBackup() {
       return false;
     }
     try {
-      const chunks = await storedFarmChunks();
-      await writeFolderFile(autoFileName(today()), chunks);
+      const files = await folderOfThisFarm();
+      if (!files) return false;
+      await giveFarmId();
+      if (farmUntouched()) {
+        await listFolder(files);
+        return false;
+      }
+      const name = autoFileName(today());
+      await writeFolderFile(name, await storedFarmChunks());
+      rememberWritten(name);
       await removeOldAutoFiles();
       autoWritten();
       return true;
@@ -160,6 +203,157 @@ function writeAutoBackup() {
       return false;
     }
   });
+}
+
+// The folder's automatic files, once what a killed write left is gone, when the folder
+// holds this farm (or none); null, with the card saying so, when it holds another's.
+async function folderOfThisFarm() {
+  await removeLeftovers();
+  const files = await autoFilesOf(backupFolder);
+  const foreign = await foreignFile(files);
+  if (foreign) {
+    showAutoBackup({ kind: 'foreign', file: foreign });
+    await listFolder(files);
+    return null;
+  }
+  if (autoBackup.kind !== 'ok') showAutoBackup({ kind: 'ok' });
+  return files;
+}
+
+// At a start, a choice of folder or a restore: the folder looked at, nothing written.
+async function inspectFolder() {
+  try {
+    const files = await folderOfThisFarm();
+    if (files) await listFolder(files);
+    return files;
+  } catch (error) {
+    autoFailed(error);
+    return null;
+  }
+}
+
+// The newest file, and today's (which a write would replace), must be this farm's.
+async function foreignFile(files) {
+  const todays = files.find((f) => f.day === today());
+  for (const file of [files[0], todays]) {
+    if (file && !(await isThisFarms(file))) return { ...file, farmName: await farmNameOf(file) };
+  }
+  return null;
+}
+
+/* ---- whose file ---- */
+
+function newFarmId() {
+  const bytes = crypto.getRandomValues(new Uint8Array(12));
+  return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+// A farm that replaces the held one (a demo reset) stays the same farm to its folder.
+function withFarmId(farm, from) {
+  return from && Object.hasOwn(from, 'farmId') ? { ...farm, farmId: from.farmId } : farm;
+}
+
+// A farm with a folder carries its identity in every copy of it. Saving it is no
+// change of the owner's: a farm nobody wrote in stays one.
+async function giveFarmId() {
+  if (state.farmId) return;
+  await changeFarm(() => {
+    if (!state.farmId) setFarmKey('farmId', newFarmId());
+    markUntouched('keep');
+  });
+  // The write under way takes it: it needs no write of its own.
+  clearTimeout(autoTimer);
+  unwrittenSince = 0;
+}
+
+function writtenNames() {
+  try {
+    const names = JSON.parse(localStorage.getItem(AUTO_WRITTEN_KEY));
+    return Array.isArray(names) ? names : null;
+  } catch { return null; }
+}
+
+function saveWrittenNames(names) {
+  try { localStorage.setItem(AUTO_WRITTEN_KEY, JSON.stringify(names)); } catch { /* known again by the farmId */ }
+}
+
+function rememberWritten(name) {
+  const names = writtenNames() ?? [];
+  if (!names.includes(name)) saveWrittenNames([...names, name]);
+}
+
+function forgetWritten(name) {
+  const names = writtenNames();
+  if (names?.includes(name)) saveWrittenNames(names.filter((n) => n !== name));
+}
+
+// A profile that wrote automatic files before their names were kept wrote those in its
+// folder up to the day of its last write: they are taken as its own once.
+function adoptEarlierFiles(files) {
+  if (writtenNames() !== null) return;
+  const lastDay = lastAutoAt ? localDay(new Date(lastAutoAt)) : '';
+  saveWrittenNames(files.filter((f) => lastDay && f.day <= lastDay).map((f) => f.name));
+}
+
+async function isThisFarms(file) {
+  if (writtenNames()?.includes(file.name)) return true;
+  const id = await farmIdOf(file);
+  return Boolean(id) && id === state.farmId;
+}
+
+// Files are read at most once a session for their identity while they stay unchanged.
+const fileIds = new Map();
+
+async function farmIdOf(file) {
+  const blob = await file.handle.getFile();
+  const stamp = `${blob.size}:${blob.lastModified}`;
+  const known = fileIds.get(file.name);
+  if (known?.stamp === stamp) return known.id;
+  // Written by this page the identity is the last key: the file's end says it.
+  const end = /\n  "farmId": ("(?:[^"\\\n]|\\.)*")\n}\s*$/.exec(await blob.slice(-400).text());
+  const id = end ? JSON.parse(end[1]) : textOf(topLevelValue(await blob.text(), 'farmId') ?? '');
+  fileIds.set(file.name, { stamp, id });
+  return id;
+}
+
+async function farmNameOf(file) {
+  try {
+    const settings = topLevelValue(await (await file.handle.getFile()).text(), 'settings');
+    return isPlainObject(settings) ? textOf(settings.farmName) : '';
+  } catch {
+    return '';
+  }
+}
+
+// One key of a backup file's top object, without parsing a ten-year farm: in the backup's
+// own layout (two spaces a level) a top key is the only one at the line's second column,
+// and its value ends on its line or at the first line back at that column. Any other
+// layout is parsed whole.
+function topLevelValue(text, key) {
+  if (!text.startsWith('{\n  "')) {
+    try { return JSON.parse(text.replace(/^\uFEFF/, ''))?.[key]; } catch { return undefined; }
+  }
+  const head = `\n  ${JSON.stringify(key)}: `;
+  const at = text.indexOf(head);
+  if (at < 0) return undefined;
+  const from = at + head.length;
+  const open = text[from] === '{' || text[from] === '[' ? text[from] : '';
+  let end = text.indexOf('\n', from);
+  if (open && end === from + 1) {
+    end = text.indexOf('\n  ' + (open === '{' ? '}' : ']'), from);
+    if (end >= 0) end += 4;
+  }
+  try { return JSON.parse(text.slice(from, end < 0 ? undefined : end).replace(/,$/, '')); } catch { return undefined; }
+}
+
+// A write killed half way leaves its temporary file, and the browser's swap files beside
+// it (megabytes each): nothing else would ever remove them.
+async function removeLeftovers() {
+  for await (const [name] of backupFolder.entries()) {
+    if (name === AUTO_TEMP || (name.startsWith(AUTO_TEMP) && name.endsWith('.crswap'))) {
+      await backupFolder.removeEntry(name).catch(() => {});
+    }
+  }
 }
 
 async function writeFolderFile(name, chunks) {
@@ -181,15 +375,29 @@ async function autoFilesOf(folder) {
     const match = handle.kind === 'file' && AUTO_FILE.exec(name);
     if (match) files.push({ day: match[1], name, handle });
   }
-  return files.sort((a, b) => (a.day < b.day ? 1 : a.day > b.day ? -1 : 0));
+  files.sort((a, b) => (a.day < b.day ? 1 : a.day > b.day ? -1 : 0));
+  adoptEarlierFiles(files);
+  return files;
 }
 
-// Only files named exactly as the automatic ones are touched: the owner's own files, the
-// downloads and a synced "… (1).json" copy stay.
+// Only this farm's files named exactly as the automatic ones, and only of past days, are
+// removed: the owner's own files, the downloads, a synced "… (1).json" copy, another farm's
+// files and those dated after today (a clock that ran ahead) stay.
 async function removeOldAutoFiles() {
   const files = await autoFilesOf(backupFolder);
-  for (const file of files.slice(AUTO_KEEP)) await backupFolder.removeEntry(file.name);
-  await listFolder(files.slice(0, AUTO_KEEP));
+  const day = today();
+  let kept = 0;
+  const left = [];
+  for (const file of files) {
+    const ours = file.day <= day && await isThisFarms(file);
+    if (ours && ++kept > AUTO_KEEP) {
+      await backupFolder.removeEntry(file.name);
+      forgetWritten(file.name);
+    } else {
+      left.push(file);
+    }
+  }
+  await listFolder(left);
 }
 
 async function listFolder(files) {
@@ -267,6 +475,17 @@ async function backupChunks(farm, unchanged = () => true) {
 
 /* ---- what the owner sees ---- */
 
+const UNTOUCHED_TEXT = 'এই খামারে এখনো কোনো তথ্য যোগ হয়নি — ব্যাকআপ শুরু হবে প্রথম তথ্য যোগের পর।';
+
+function foreignText() {
+  const { file } = autoBackup;
+  return `এই ফোল্ডারে অন্য খামারের ব্যাকআপ আছে: ${file.farmName}, ${fmtDate(file.day)}`;
+}
+
+function foreignButtons() {
+  return `<span class="autobackup-actions">${autoButton('latest', 'সর্বশেষটি রিস্টোর করুন', 'primary')}${autoButton('change', 'অন্য ফোল্ডার বাছাই')}</span>`;
+}
+
 function autoStoppedText() {
   if (autoBackup.kind === 'permission') return 'স্বয়ংক্রিয় ব্যাকআপ থেমে আছে: ফোল্ডারে লেখার অনুমতি দিন।';
   if (autoBackup.kind === 'notfound') return 'স্বয়ংক্রিয় ব্যাকআপ থেমে আছে: ফোল্ডার পাওয়া যাচ্ছে না (পেনড্রাইভ লাগানো আছে?)।';
@@ -289,12 +508,14 @@ function autoBackupBody() {
       actionRow(autoButton('choose', 'ফোল্ডার বাছাই', 'primary'));
   }
   const change = autoButton('change', 'ফোল্ডার বদল') + autoButton('off', 'বন্ধ করুন', 'danger');
+  if (kind === 'foreign') return `<p class="amber">${esc(foreignText())}</p>` + actionRow(foreignButtons());
   if (kind === 'permission') {
     return `<p class="amber">${autoStoppedText()}</p><p class="muted">ব্রাউজারের প্রশ্নে "Allow on every visit" বাছলে আর জিজ্ঞেস করবে না।</p>` +
       actionRow(autoButton('allow', 'অনুমতি দিন', 'primary') + change);
   }
   const lines = kind === 'ok'
-    ? `<p>ফোল্ডার: ${esc(backupFolder.name)}</p>` + (lastAutoAt ? `<p>শেষ স্বয়ংক্রিয় ব্যাকআপ: ${autoTimeText(lastAutoAt)}</p>` : '')
+    ? `<p>ফোল্ডার: ${esc(backupFolder.name)}</p>` + (lastAutoAt ? `<p>শেষ স্বয়ংক্রিয় ব্যাকআপ: ${autoTimeText(lastAutoAt)}</p>` : '') +
+      (farmUntouched() ? `<p class="muted">${UNTOUCHED_TEXT}</p>` : '')
     : `<p class="amber">${esc(autoStoppedText())}</p>`;
   return lines + actionRow(autoButton('now', 'এখনই ব্যাকআপ', 'primary') + change) + (kind === 'ok' ? folderTable() : '');
 }
@@ -315,6 +536,9 @@ function folderTable() {
 
 // While a chosen folder is not written, the dashboard says so.
 function autoBackupLine() {
+  if (backupFolder && autoBackup.kind === 'foreign') {
+    return `<div id="autoBackupLine"><div class="autobackup-line"><span>${esc(foreignText())}</span>${foreignButtons()}</div></div>`;
+  }
   if (!backupFolder || !isStopped()) return '<div id="autoBackupLine"></div>';
   const allow = autoBackup.kind === 'permission' ? autoButton('allow', 'অনুমতি দিন', 'primary') : '';
   return `<div id="autoBackupLine"><div class="autobackup-line"><span>${esc(autoStoppedText())}</span>${allow}</div></div>`;
@@ -355,6 +579,7 @@ async function chooseBackupFolder() {
   backupFolder = handle;
   folderFiles = null;
   await backupNow();
+  announceFolder();
 }
 
 async function allowBackupFolder() {
@@ -367,6 +592,8 @@ async function allowBackupFolder() {
 async function backupNow() {
   if (await writeAutoBackup()) toast('ব্যাকআপ ফোল্ডারে রাখা হয়েছে');
   else if (isStopped()) toast(autoStoppedText(), true);
+  else if (autoBackup.kind === 'foreign') toast(foreignText());
+  else if (autoBackup.kind === 'ok' && farmUntouched()) toast(UNTOUCHED_TEXT);
 }
 
 // The folder is forgotten; its files stay.
@@ -378,21 +605,35 @@ async function stopAutoBackup() {
     folderFiles = null;
     showAutoBackup({ kind: 'none' });
   });
+  announceFolder();
 }
 
-// A listed file is restored exactly as one chosen with "রিস্টোর" in the frame.
-async function restoreFolderFile(name) {
-  const file = folderFiles?.find((f) => f.name === name);
+// A listed file is restored exactly as one chosen with "রিস্টোর" in the frame. A file gone
+// meanwhile is only that: the folder is read again and its state stays.
+async function restoreFolderFile(name, file = folderFiles?.find((f) => f.name === name)) {
   if (!file) return;
+  let blob;
   try {
-    await restoreFile(await file.handle.getFile());
-  } catch (error) {
-    autoFailed(error);
+    blob = await file.handle.getFile();
+  } catch {
+    toast('ফাইলটি পাওয়া যায়নি', true);
+    await listFolder();
+    return;
   }
+  if (!(await restoreFile(blob))) return;
+  // The farm is now that file's: a file of it that carries no identity (written before
+  // files carried one) is this profile's from now on.
+  if (!state.farmId) rememberWritten(file.name);
+  await withAutoLock(inspectFolder);
+}
+
+function restoreLatest() {
+  if (autoBackup.kind === 'foreign') return restoreFolderFile(autoBackup.file.name, autoBackup.file);
 }
 
 const AUTO_ACTIONS = {
   choose: chooseBackupFolder, change: chooseBackupFolder, allow: allowBackupFolder, now: backupNow, off: stopAutoBackup,
+  latest: restoreLatest,
 };
 
 function onAutoBackupClick(event) {

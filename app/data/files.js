@@ -95,10 +95,28 @@ function exportCSV(sales = counted('sales')) {
 function parseBackup(text) {
   const data = JSON.parse(text.replace(/^\uFEFF/, ''));
   if (!isPlainObject(data) || !Array.isArray(data.ponds)) throw new Error('not a backup');
+  if (deeperThan(data, BACKUP_DEPTH)) throw new Error('not a backup');
   for (const key of LISTS) {
     if (Array.isArray(data[key]) && !data[key].every(isPlainObject)) throw new Error('not a backup');
   }
   return data;
+}
+
+// No farm nests deeper than a few levels. A file nested thousands of levels deep parses,
+// but the browser cannot store it, and every later save would fail.
+const BACKUP_DEPTH = 64;
+
+// Whether a value nests deeper than that (the value itself is level 1). Walked without
+// recursion, so that the depth it checks cannot overflow the check.
+function deeperThan(value, limit) {
+  const stack = [[value, 1]];
+  while (stack.length) {
+    const [item, depth] = stack.pop();
+    if (item === null || typeof item !== 'object') continue;
+    if (depth > limit) return true;
+    for (const key in item) stack.push([item[key], depth + 1]);
+  }
+  return false;
 }
 
 const RESTORE_QUESTION = 'বর্তমান সব তথ্য এই ব্যাকআপের তথ্য দিয়ে বদলে যাবে। আগে বর্তমান তথ্যের একটি ব্যাকআপ নামানো হবে। চালিয়ে যাবেন?';
@@ -116,11 +134,12 @@ async function restoreFrom(event) {
   }
 }
 
-// Every restore, from the chooser or from the backup folder, takes this one road.
+// Every restore, from the chooser or from the backup folder, takes this one road. True
+// when the farm was replaced.
 async function restoreFile(file) {
   const data = await readBackup(file);
-  if (!data || !confirm(RESTORE_QUESTION)) return;
-  await replaceFarm(data);
+  if (!data || !confirm(RESTORE_QUESTION)) return false;
+  return replaceFarm(data);
 }
 
 async function readBackup(file) {

@@ -1,12 +1,19 @@
 /* Local persistence: the whole farm is stored twice in the browser, as a structured
    clone in IndexedDB (the copy loading prefers) and as compact JSON in localStorage
-   (the mirror loading falls back to). Every save rewrites both, IndexedDB first. */
+   (the mirror loading falls back to). Every save rewrites both, IndexedDB first.
+
+   Each save stamps both copies with one number, kept beside each copy (never inside the
+   farm or the mirror's text). A save that only the mirror took leaves it the newer
+   stamp, and loading takes it: what the page called saved is there at the next start. */
 
 const DB_NAME = 'OrvantaPondrixDB';
 const DB_VERSION = 1;
 const DB_STORE = 'app';
 const DB_RECORD = 'state';
 const DB_KEY = 'orvanta_pondrix_local_v1';
+const DB_STAMP = 'stamp';
+const MIRROR_STAMP_KEY = 'orvanta_pondrix_local_v1_stamp';
+let lastStamp = 0;
 
 function openDB() {
   return openDatabase(DB_NAME, DB_STORE);
@@ -28,24 +35,39 @@ function openDatabase(name, store) {
 }
 
 async function readRecord(open, store, key) {
+  return (await readRecords(open, store, [key]))[0];
+}
+
+// Several keys read in one transaction: what one save wrote together is read together.
+async function readRecords(open, store, keys) {
   const db = await open();
   try {
     return await new Promise((resolve, reject) => {
-      const request = db.transaction(store, 'readonly').objectStore(store).get(key);
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
+      const objects = db.transaction(store, 'readonly').objectStore(store);
+      const values = [];
+      let left = keys.length;
+      keys.forEach((key, i) => {
+        const request = objects.get(key);
+        request.onsuccess = () => { values[i] = request.result; if (--left === 0) resolve(values); };
+        request.onerror = () => reject(request.error);
+      });
     });
   } finally {
     db.close();
   }
 }
 
-async function writeRecord(open, store, key, value) {
+function writeRecord(open, store, key, value) {
+  return writeRecords(open, store, [[key, value]]);
+}
+
+// Several keys written in one transaction: all of them, or none.
+async function writeRecords(open, store, entries) {
   const db = await open();
   try {
     await new Promise((resolve, reject) => {
       const tx = db.transaction(store, 'readwrite');
-      tx.objectStore(store).put(value, key);
+      for (const [key, value] of entries) tx.objectStore(store).put(value, key);
       tx.oncomplete = () => resolve();
       tx.onerror = () => reject(tx.error);
       tx.onabort = () => reject(tx.error || new Error('IndexedDB write aborted'));
@@ -61,13 +83,35 @@ function readMirror() {
   try { return JSON.parse(text); } catch { return null; }
 }
 
-// Never fails: an unreadable store counts as no saved state.
+function readMirrorStamp() {
+  try { return Number(localStorage.getItem(MIRROR_STAMP_KEY)) || 0; } catch { return 0; }
+}
+
+// Never fails: an unreadable store counts as no saved state. The mirror is read in
+// place of IndexedDB's copy only when its stamp is the newer; with equal stamps, or
+// either missing, IndexedDB's copy wins.
 async function webLoad() {
   try {
-    const value = await readRecord(openDB, DB_STORE, DB_RECORD);
-    if (value !== undefined && value !== null) return value;
+    const [value, stamp] = await readRecords(openDB, DB_STORE, [DB_RECORD, DB_STAMP]);
+    if (value !== undefined && value !== null) {
+      const mirrorStamp = readMirrorStamp();
+      if (!(mirrorStamp && Number(stamp) && mirrorStamp > Number(stamp))) return value;
+      const mirror = safeMirror();
+      return mirror && mirror.settings ? mirror : value;
+    }
   } catch { /* fall back to the mirror */ }
+  return safeMirror();
+}
+
+function safeMirror() {
   try { return readMirror(); } catch { return null; }
+}
+
+// Larger than any stamp before it in this window, and than the time: another window's
+// stamps come from the same clock.
+function nextStamp() {
+  lastStamp = Math.max(Date.now(), lastStamp + 1);
+  return lastStamp;
 }
 
 // A save fails only when no copy could be written. A farm of a few years outgrows
@@ -75,14 +119,31 @@ async function webLoad() {
 // cannot follow keeps its last text (loading prefers IndexedDB, so it is never read
 // in place of the newer copy) and the save still counts.
 async function webSave(data) {
+  const stamp = nextStamp();
   let inDatabase = false;
-  try { await writeRecord(openDB, DB_STORE, DB_RECORD, data); inDatabase = true; } catch { /* the mirror may still hold it */ }
+  try {
+    await writeRecords(openDB, DB_STORE, [[DB_RECORD, data], [DB_STAMP, stamp]]);
+    inDatabase = true;
+  } catch { /* the mirror may still hold it */ }
   if (inDatabase && mirrorKnownTooBig(data)) return;
   try {
     localStorage.setItem(DB_KEY, JSON.stringify(data));
     rememberMirrorTooBig(null);
   } catch (error) {
     if (error && error.name === 'QuotaExceededError') rememberMirrorTooBig({ farm: data, records: recordCount(data) });
+    if (!inDatabase) throw error;
+    return;
+  }
+  stampMirror(stamp, inDatabase);
+}
+
+// A mirror whose stamp cannot be written has none, so that loading prefers IndexedDB; a
+// save that only the mirror took then did not reach the copy loading reads, and fails.
+function stampMirror(stamp, inDatabase) {
+  try {
+    localStorage.setItem(MIRROR_STAMP_KEY, String(stamp));
+  } catch (error) {
+    try { localStorage.removeItem(MIRROR_STAMP_KEY); } catch { /* see above */ }
     if (!inDatabase) throw error;
   }
 }

@@ -65,6 +65,7 @@ function changeFarm(change) {
       try {
         await catchUp();
         undoSteps = [];
+        untouchedAfterSave = false;
         await change();
         await persist();
       } catch (error) {
@@ -86,6 +87,15 @@ let undoSteps = null;
 
 function putBack() {
   while (undoSteps?.length) undoSteps.pop()();
+}
+
+// Sets a key of the farm itself (not of a record), undone like the record helpers.
+function setFarmKey(key, value) {
+  const had = Object.hasOwn(state, key);
+  const before = state[key];
+  const farm = state;
+  farm[key] = value;
+  undoSteps?.push(() => { if (had) farm[key] = before; else delete farm[key]; });
 }
 
 // A whole new farm in place of the one held (a restore, an empty start).
@@ -131,9 +141,35 @@ function prependRecord(list, record) {
 // timer): it can neither delay nor fail the save.
 const afterSave = [];
 
+/* A farm nobody has written in yet (the demo of a first start or of a demo reset, the
+   empty farm of an empty start) is not worth a copy: an automatic backup of it would
+   only crowd out the owner's real ones. The mark lives beside the farm, shared by the
+   windows; the next saved change of anything removes it. */
+const UNTOUCHED_KEY = 'orvanta_pondrix_untouched';
+// Set by a change that leaves the farm untouched: true (a fresh demo or empty farm) or
+// 'keep' (the farm's own bookkeeping, which the owner did not make).
+let untouchedAfterSave = false;
+
+function farmUntouched() {
+  try { return localStorage.getItem(UNTOUCHED_KEY) === '1'; } catch { return false; }
+}
+
+function markUntouched(how = true) {
+  untouchedAfterSave = how;
+}
+
+function rememberTouched() {
+  try {
+    if (untouchedAfterSave === true) localStorage.setItem(UNTOUCHED_KEY, '1');
+    else if (untouchedAfterSave !== 'keep') localStorage.removeItem(UNTOUCHED_KEY);
+  } catch { /* the backup may then copy a farm nobody wrote in: no loss */ }
+  untouchedAfterSave = false;
+}
+
 // After a save: stamp it and tell the other windows. A stamp that cannot be written
 // only costs the other windows their catch-up before their next change.
 async function markSaved() {
+  rememberTouched();
   for (const follow of afterSave) follow();
   lastSaveAt = Date.now();
   knownRev = lastSaveAt + '-' + Math.random().toString(36).slice(2, 8);

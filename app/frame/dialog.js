@@ -75,13 +75,39 @@ function fieldId(name) {
 
 // suggestions: texts offered under a free-text input (a datalist); typing anything else
 // stays allowed. optional: the input may be left empty (every other input is required).
-function field(label, name, value = '', type = 'text', extra = '', { suggestions = null, optional = false } = {}) {
-  const step = type === 'number' ? ' step="any"' : '';
+// note: a muted line under the input (markup).
+function field(label, name, value = '', type = 'text', extra = '', { suggestions = null, optional = false, note = '' } = {}) {
+  const step = type === 'number' ? ' step="any"' : type === 'date' ? DATE_RANGE : '';
   const list = suggestions ? ` list="${fieldId(name)}-list"` : '';
   return `<div class="field ${extra}"><label for="${fieldId(name)}">${label}</label>` +
     `<input id="${fieldId(name)}" name="${name}" type="${type}" value="${esc(value)}"${step}${list}${optional ? '' : ' required'}>` +
-    (suggestions ? suggestionList(fieldId(name) + '-list', suggestions) : '') + '</div>';
+    (suggestions ? suggestionList(fieldId(name) + '-list', suggestions) : '') +
+    (type === 'date' ? `<div class="date-line" aria-live="polite">${dayLine(value)}</div>` : '') +
+    (note ? `<div class="field-note">${note}</div>` : '') + '</div>';
 }
+
+// The years a farm's books can hold: a day-first date typed into a month-first box can
+// make a year such as 62027, which would vanish from every report.
+const DATE_RANGE = ' min="2000-01-01" max="2099-12-31"';
+const WEEKDAYS = ['রবিবার', 'সোমবার', 'মঙ্গলবার', 'বুধবার', 'বৃহস্পতিবার', 'শুক্রবার', 'শনিবার'];
+
+// "শনিবার, ০৫ জুন, ২০২৭": the day a date input holds, with its weekday; nothing for no day.
+function dayLine(value) {
+  const text = textOf(value);
+  if (!isDayText(text)) return '';
+  return `${WEEKDAYS[new Date(text + 'T00:00:00Z').getUTCDay()]}, ${fmtDate(text)}`;
+}
+
+function showDayLine(event) {
+  const input = event.target;
+  if (input instanceof HTMLInputElement && input.type === 'date') {
+    const line = input.parentElement?.querySelector('.date-line');
+    if (line) line.textContent = dayLine(input.value);
+  }
+}
+
+document.addEventListener('input', showDayLine, true);
+document.addEventListener('change', showDayLine, true);
 
 // Each distinct non-empty text once, in the order given.
 function suggestionList(id, texts) {
@@ -89,13 +115,22 @@ function suggestionList(id, texts) {
   return `<datalist id="${id}">${distinct.map((t) => `<option value="${esc(t)}"></option>`).join('')}</datalist>`;
 }
 
-// Options carry no value attribute: the browser submits the option's text.
+// Each option's value holds its text exactly: the browser would submit an option's shown
+// text with its spaces collapsed, a name no record has.
 function selectField(label, name, options, value = '', extra = '') {
   const chosen = textOf(value);
   const items = options.map((option) =>
-    `<option${textOf(option) === chosen ? ' selected' : ''}>${esc(option)}</option>`).join('');
+    `<option value="${esc(option)}"${textOf(option) === chosen ? ' selected' : ''}>${esc(option)}</option>`).join('');
   return `<div class="field ${extra}"><label for="${fieldId(name)}">${label}</label>` +
     `<select id="${fieldId(name)}" name="${name}">${items}</select></div>`;
+}
+
+// A figure past any meaning (1e308 bags, and the amount it makes) is refused before
+// anything changes: storage would keep Infinity, and a backup would write it as null.
+// Takes numbers and records (whose number values are checked).
+function finiteFigures(...items) {
+  const bad = (v) => typeof v === 'number' && !Number.isFinite(v);
+  if (items.some((item) => (isPlainObject(item) ? Object.values(item).some(bad) : bad(item)))) throw new Error('সঠিক পরিমাণ দিন');
 }
 
 // Through the record helpers, so that a save that fails puts the list back; a list the

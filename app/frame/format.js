@@ -36,6 +36,23 @@ function textOf(value) {
   try { return JSON.stringify(value); } catch { return ''; }
 }
 
+// The one way two names are the same: a name typed twice on different keyboards (য় as one
+// code point or as য with its dot; ড়, ঢ় likewise), or with spaces around or doubled inside,
+// is still one name. Records keep the name as typed; only comparisons go through this.
+function nameKey(value) {
+  return textOf(value).normalize('NFC').trim().replace(/\s+/g, ' ');
+}
+
+function sameName(a, b) {
+  return nameKey(a) === nameKey(b);
+}
+
+// The first record of a list whose name is the same as the one given.
+function recordNamed(list, name) {
+  const wanted = nameKey(name);
+  return records(list).find((r) => nameKey(r.name) === wanted);
+}
+
 // A long log repeats the same few hundred amounts: each is formatted once (as dates
 // are below). The cache is emptied when it grows large, so odd data cannot swell it.
 function localeNumber(value) {

@@ -125,7 +125,7 @@ function updateStatusUI() {
   byId('rightSummary').innerHTML =
     summaryLine('আজকের বিক্রয়', todaySales, 'var(--amber)') +
     summaryLine('মোট বিক্রয়', sum(sales, (s) => s.total)) +
-    summaryLine('মোট খরচ', sum(records('expenses'), (e) => e.amount), 'var(--red)') +
+    summaryLine('মোট খরচ', sum(counted('expenses'), (e) => e.amount), 'var(--red)') +
     summaryLine('বাকি', sum(records('customers'), (c) => c.due), 'var(--teal)');
   byId('storageNote').innerHTML = '<b>ডেটা স্টোরেজ</b><br>' + (IS_DESKTOP
     ? 'Desktop app: মাছের ফার্মের সব ব্যবসার ডেটা এই PC-র dedicated local app storage-এ থাকবে।'

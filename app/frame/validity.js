@@ -4,6 +4,7 @@
 
 function validityText(input) {
   const v = input.validity;
+  if (input.type === 'date' && (v.badInput || v.rangeUnderflow || v.rangeOverflow)) return 'সঠিক তারিখ দিন';
   // Text a number input cannot read leaves its value empty: that is no empty input.
   if (v.badInput) return 'সঠিক সংখ্যা লিখুন';
   if (v.valueMissing) return 'এই ঘরটি পূরণ করুন';

@@ -32,7 +32,7 @@ function chartBar(x, value, top, cls, title) {
 
 function monthChart() {
   const sales = monthTotals(counted('sales'), (s) => s.total);
-  const expenses = monthTotals(records('expenses'), (e) => e.amount);
+  const expenses = monthTotals(counted('expenses'), (e) => e.amount);
   const months = lastTwelveMonths().map((day) => {
     const key = localDay(day).slice(0, 7);
     return { day, key, sale: sales.get(key) || 0, expense: expenses.get(key) || 0 };

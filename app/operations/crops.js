@@ -40,9 +40,9 @@ function pondKeys() {
   const byName = new Map();
   for (const p of records('ponds')) {
     ids.add(p.id);
-    if (!byName.has(p.name)) byName.set(p.name, p.id);
+    if (!byName.has(nameKey(p.name))) byName.set(nameKey(p.name), p.id);
   }
-  return (record) => (ids.has(record.pondId) ? record.pondId : byName.has(record.pond) ? byName.get(record.pond) : 'name:' + textOf(record.pond));
+  return (record) => (ids.has(record.pondId) ? record.pondId : byName.get(nameKey(record.pond)) ?? 'name:' + nameKey(record.pond));
 }
 
 // The records of one kind grouped by pond, each group in stored order; records whose
@@ -94,7 +94,7 @@ function allCrops() {
   const crops = new Map();
   for (const [pond, list] of stockings) {
     const pondList = pondCrops(list, harvests.get(pond) || []);
-    if (current.has(pond)) for (const crop of pondList) crop.names.add(current.get(pond));
+    if (current.has(pond)) for (const crop of pondList) crop.names.add(nameKey(current.get(pond)));
     crops.set(pond, pondList);
   }
   for (const [kind, groups] of [['stockings', stockings], ['samplings', samplings], ['harvests', harvests]]) {
@@ -103,17 +103,18 @@ function allCrops() {
         const crop = cropOf(crops.get(pond), record.date);
         if (!crop) continue;
         crop[kind].push(record);
-        crop.names.add(record.pond);
+        crop.names.add(nameKey(record.pond));
       }
     }
   }
   const byName = cropsByName(crops, current);
   // The log is read as it stands, with no copy: it is the longest list of the farm.
-  const fedPond = (entry) => (isPlainObject(entry) && !isFeedingCancelled(entry) ? entry.pond : undefined);
+  const fedPond = (entry) => (isPlainObject(entry) && !isFeedingCancelled(entry) ? nameKey(entry.pond) : undefined);
   addByName(byName, state.feeding, fedPond, (crop, entry) => { crop.feedKg += num(entry.kg); crop.feedCost += num(entry.cost); });
-  addByName(byName, records('medicine'), (entry) => textOf(entry.pond).trim(), (crop, entry) => { crop.medicineCost += num(entry.cost); });
+  addByName(byName, records('medicine'), (entry) => nameKey(entry.pond), (crop, entry) => { crop.medicineCost += num(entry.cost); });
   const shareOf = sharedCosts(current);
-  for (const [pond, list] of crops) for (const crop of list) Object.assign(crop, cropFigures(crop, shareOf(pond)));
+  const bands = feedRates();
+  for (const [pond, list] of crops) for (const crop of list) Object.assign(crop, cropFigures(crop, shareOf(pond), bands));
   return crops;
 }
 
@@ -126,7 +127,7 @@ function cropsByName(crops, current) {
     const known = byName.get(name);
     if (!known) byName.set(name, [list]); else if (!known.includes(list)) known.push(list);
   };
-  for (const [pond, list] of crops) if (current.has(pond)) add(current.get(pond), list);
+  for (const [pond, list] of crops) if (current.has(pond)) add(nameKey(current.get(pond)), list);
   for (const list of crops.values()) for (const crop of list) for (const name of crop.names) add(name, list);
   return byName;
 }
@@ -152,7 +153,7 @@ function addByName(byName, entries, nameOf, add) {
 // The farm's running costs, shared by area: for a pond, a function of a crop's days to its
 // share of the expenses dated in them. Sorted once, summed by two binary searches a crop.
 function sharedCosts(current) {
-  const shared = records('expenses').filter((e) => SHARED_COST_CATEGORIES.includes(e.category) && isDayText(e.date)).sort(byDate);
+  const shared = counted('expenses').filter((e) => SHARED_COST_CATEGORIES.includes(e.category) && isDayText(e.date)).sort(byDate);
   const totals = [0];
   for (const e of shared) totals.push(totals[totals.length - 1] + num(e.amount));
   // How many are dated before the day (through it, when inclusive).
@@ -173,7 +174,7 @@ function sharedCosts(current) {
   };
 }
 
-function cropFigures(crop, shareOf) {
+function cropFigures(crop, shareOf, bands) {
   const pieces = sum(crop.stockings, (s) => s.count);
   const stockedKg = sum(crop.stockings, (s) => num(s.count) * num(s.avgWeight) / 1000);
   const harvestedKg = sum(crop.harvests, (h) => h.kg);
@@ -195,6 +196,7 @@ function cropFigures(crop, shareOf) {
     fryCost, sharedCost, totalCost, harvestValue, standingValue,
     totalCostPerKg: produced > 0 ? totalCost / produced : null,
     margin: harvestValue + standingValue - totalCost,
+    ration: crop.end === null ? cropRation(standing, bands) : null,
   };
 }
 
@@ -202,16 +204,18 @@ function cropFigures(crop, shareOf) {
 // sampling's survival, less those harvested (counted, or their kilograms at the weight).
 function standingFish(crop) {
   const standing = [];
-  for (const fish of new Set(crop.stockings.map(stockedFish))) {
-    const stocked = crop.stockings.filter((s) => stockedFish(s) === fish);
+  const fishOf = new Map();
+  for (const s of crop.stockings) if (!fishOf.has(nameKey(stockedFish(s)))) fishOf.set(nameKey(stockedFish(s)), stockedFish(s));
+  for (const [key, fish] of fishOf) {
+    const stocked = crop.stockings.filter((s) => nameKey(stockedFish(s)) === key);
     const pieces = sum(stocked, (s) => s.count);
-    const sample = latestSampling(crop.samplings.filter((s) => s.species === fish));
+    const sample = latestSampling(crop.samplings.filter((s) => nameKey(s.species) === key));
     const weight = sample ? num(sample.avgWeight) : (pieces ? sum(stocked, (s) => num(s.count) * num(s.avgWeight)) / pieces : 0);
     if (weight <= 0) continue;
     const survival = sample ? num(sample.survival) : 100;
-    const harvested = sum(crop.harvests.filter((h) => h.species === fish), (h) => (num(h.pieces) > 0 ? num(h.pieces) : num(h.kg) * 1000 / weight));
+    const harvested = sum(crop.harvests.filter((h) => nameKey(h.species) === key), (h) => (num(h.pieces) > 0 ? num(h.pieces) : num(h.kg) * 1000 / weight));
     const alive = Math.max(0, pieces * survival / 100 - harvested);
-    standing.push({ fish, kg: alive * weight / 1000 });
+    standing.push({ fish, kg: alive * weight / 1000, pieces: alive, weight });
   }
   return standing;
 }

@@ -41,7 +41,7 @@ function paymentCancel(id) {
 
 function customerForm(id) {
   recordDialog({
-    list: 'customers', prefix: 'C', id, titles: ['নতুন ক্রেতা', 'ক্রেতা সম্পাদনা'],
+    list: 'customers', prefix: 'C', id, titles: ['নতুন ক্রেতা', 'ক্রেতা সম্পাদনা'], missing: CUSTOMER_MISSING,
     defaults: () => ({ name: '', phone: '', type: 'পাইকার', totalBuy: 0, due: 0, lastBuy: today() }),
     inputs: [
       recordInput('নাম', 'name'),

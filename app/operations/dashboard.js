@@ -13,7 +13,7 @@ function renderDashboard(el) {
   const fishKg = sum(fish, (f) => f.kg);
   const average = fish.length ? roundHalfAway(fishKg / fish.length) : 0;
   const sales = sum(counting, (s) => s.total);
-  const expenses = sum(records('expenses'), (e) => e.amount);
+  const expenses = sum(counted('expenses'), (e) => e.amount);
   const owing = customers.filter((c) => num(c.due) > 0).length;
   const limit = num(state.settings.lowStock) + 3;
   const lowFeeds = records('feed').filter((f) => num(f.bags) <= limit);
@@ -23,6 +23,8 @@ function renderDashboard(el) {
   const warnings = lowFeeds.length
     ? lowFeeds.map((f) => `<div class="notice" style="margin-bottom:6px">⚠️ ${esc(f.name)} — ${esc(f.bags)} বস্তা</div>`).join('')
     : '<div class="empty">কোন Low Stock নেই</div>';
+  const shortFeeds = [...feedDaysLeft()].filter(([, days]) => days < FEED_DAYS_WINDOW).map(([f, days]) =>
+    `<div class="notice feed-days-alert" style="margin-bottom:6px">⚠️ ${esc(f.name)} — ${localeNumber(days)} দিনের খাদ্য বাকি</div>`).join('');
 
   el.innerHTML = demoLine() + autoBackupLine() + `<div class="grid g4">
       ${stat('আজকের বিক্রয়', money(sum(todays, (s) => s.total)), `${todays.length}টি চালান`, 'var(--amber)')}
@@ -38,7 +40,7 @@ function renderDashboard(el) {
     </div>
     <div class="grid g2" style="margin-top:10px">
       <div class="card"><h3>পুকুর অনুযায়ী মাছ</h3>${pondLines}</div>
-      <div class="card"><h3>স্টক সতর্কতা</h3>${warnings}</div>
+      <div class="card"><h3>স্টক সতর্কতা</h3>${warnings}${shortFeeds}</div>
     </div>`;
   setActions('<button type="button" class="primary" data-act="sale">+ বিক্রয়</button>' +
     '<button type="button" class="secondary" data-act="feeduse">+ খাদ্য প্রয়োগ</button>');

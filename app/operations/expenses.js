@@ -4,7 +4,7 @@
 const EXPENSE_CATEGORIES = ['খাদ্য', 'পোনা ক্রয়', 'ঔষধ/চুন', 'লেবার', 'বিদ্যুৎ/ডিজেল', 'পুকুর লিজ', 'অন্যান্য'];
 
 // [[category, total], ...] grouped by the exact category text.
-function expenseTotals(expenses = records('expenses')) {
+function expenseTotals(expenses = counted('expenses')) {
   const totals = new Map();
   for (const e of expenses) totals.set(e.category, (totals.get(e.category) || 0) + num(e.amount));
   return [...totals];
@@ -20,8 +20,8 @@ function renderExpenses(el) {
     ['বিবরণ', (e) => esc(e.title), 'strong'],
     ['পরিমাণ', (e) => money(e.amount), 'red'],
     ['নোট', (e) => esc(e.note)],
-    ['অ্যাকশন', (e) => rowButtons('expenseForm', 'expenses', e)],
-  ]) + '</div>';
+    ['অ্যাকশন', (e) => (cancellablePurchase(e) ? cancelAction('purchaseCancel', e) : rowButtons('expenseForm', 'expenses', e))],
+  ], (e) => (isCancelled(e) ? 'cancelled expense-struck' : '')) + '</div>';
 }
 
 function expenseForm(id) {

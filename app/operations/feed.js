@@ -6,6 +6,7 @@ function isLowFeed(feed) {
 
 function renderFeed(el) {
   setActions(addButton('feedForm', '+ খাদ্য স্টক'));
+  const daysLeft = feedDaysLeft();
   el.innerHTML = cards(records('feed'), (f) => {
     const low = isLowFeed(f);
     const fill = Math.max(0, Math.min(100, num(f.bags) * 5));
@@ -13,6 +14,7 @@ function renderFeed(el) {
       <div class="info-line"><b>${esc(f.name)}</b>${low ? '<span class="tag warn">LOW</span>' : ''}</div>
       <div class="big">${localeNumber(f.bags)} <span style="font-size:11px;font-weight:400">বস্তা</span></div>
       <div class="small">${esc(f.kgPerBag)} কেজি/বস্তা • কেনা ${money(f.buyPrice)}</div>
+      ${daysLeft.has(f) ? `<div class="small feed-days">আর প্রায় ${localeNumber(daysLeft.get(f))} দিন</div>` : ''}
       <div class="bar"><div style="width:${fill}%;background:${low ? 'var(--amber)' : 'var(--teal)'}"></div></div>
       ${actionRow(purchaseButton('feedPurchaseForm', f) + rowButtons('feedForm', 'feed', f))}
     </div>`;
@@ -22,6 +24,7 @@ function renderFeed(el) {
 function feedForm(id) {
   recordDialog({
     list: 'feed', prefix: 'FD', id, titles: ['খাদ্য স্টক যোগ', 'খাদ্য সম্পাদনা'],
+    missing: 'খাদ্য পাওয়া যায়নি',
     defaults: () => ({ name: '', bags: 0, kgPerBag: 25, buyPrice: 0 }),
     inputs: [
       recordInput('খাদ্যের নাম', 'name'),

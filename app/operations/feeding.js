@@ -34,9 +34,9 @@ function countedFeeding() {
 function feedingCancel(id) {
   return confirmedChange('এই খাদ্য প্রয়োগ বাতিল করবেন? খাদ্য স্টকে ফেরত যাবে।', () => {
     const entry = records('feeding').find((f) => f.id === id);
-    // Cancelled meanwhile in another window: the redraw after catching up shows it.
-    if (!entry || isFeedingCancelled(entry)) return;
-    const feed = records('feed').find((f) => f.name === entry.feed);
+    // Cancelled meanwhile in another window: said, and nothing changes.
+    if (!entry || isFeedingCancelled(entry)) throw new Error('এই খাদ্য প্রয়োগ আগেই বাতিল হয়েছে');
+    const feed = recordNamed('feed', entry.feed);
     const perBag = feed ? num(feed.kgPerBag) : 0;
     if (perBag) replaceRecord('feed', feed, { ...feed, bags: twoDecimals(num(feed.bags) + num(entry.kg) / perBag) });
     replaceRecord('feeding', entry, { ...entry, cancelled: true });
@@ -75,7 +75,7 @@ function feedingForm() {
     field('খরচ', 'cost', 0, 'number'),
     (form) => {
       const quantity = num(form.get('kg'));
-      const feed = records('feed').find((f) => f.name === form.get('feed'));
+      const feed = recordNamed('feed', form.get('feed'));
       if (!feed) throw new Error('খাদ্য পাওয়া যায়নি');
       if (quantity > num(feed.bags) * num(feed.kgPerBag)) throw new Error('খাদ্য স্টক পর্যাপ্ত নয়');
       feed.bags = bagsAfterFeeding(feed, quantity);
@@ -88,12 +88,12 @@ function feedingForm() {
 // names it. One pass, which ends as soon as every pond has been seen.
 function latestFeedings(names) {
   const latest = new Map();
-  const wanted = new Set(names);
+  const wanted = new Set(names.map(nameKey));
   for (const entry of state.feeding) {
     if (latest.size === wanted.size) break;
-    if (isPlainObject(entry) && !isFeedingCancelled(entry) && wanted.has(entry.pond) && !latest.has(entry.pond)) {
-      latest.set(entry.pond, entry);
-    }
+    if (!isPlainObject(entry) || isFeedingCancelled(entry)) continue;
+    const pond = nameKey(entry.pond);
+    if (wanted.has(pond) && !latest.has(pond)) latest.set(pond, entry);
   }
   return latest;
 }
@@ -102,7 +102,11 @@ function latestFeedings(names) {
 // its feed (the one it was last given, or the sheet's), one worker. Each pond fed
 // becomes the entry the single dialog would store.
 function dailyFeedingForm() {
-  const ponds = pondNames();
+  // New ponds go to the front of their list: the sheet reads them in the order they were made.
+  const pondList = records('ponds').reverse();
+  const ponds = pondList.map((p) => p.name);
+  const rations = pondRations();
+  const rationOf = (i) => rations.get(pondList[i].id);
   if (!ponds.length) {
     toast('আগে পুকুর যোগ করুন', true);
     return;
@@ -110,30 +114,34 @@ function dailyFeedingForm() {
   const feeds = records('feed').map((f) => f.name);
   const latest = latestFeedings(ponds);
   const rowFeed = (name) => {
-    const last = latest.get(name)?.feed;
-    return feeds.includes(last) ? last : feeds[0];
+    const last = nameKey(latest.get(nameKey(name))?.feed);
+    return feeds.find((f) => nameKey(f) === last) ?? feeds[0];
   };
   modal('দৈনিক খাদ্য প্রয়োগ',
     field('তারিখ', 'date', today(), 'date') +
     selectField('খাদ্য', 'feed', feeds, feeds[0]) +
     field('সময়', 'time', 'সকাল ৮টা') +
-    field('কর্মচারী', 'worker', '') +
-    ponds.map((name, i) => field(esc(name), 'pondKg' + i, num(latest.get(name)?.kg), 'number') +
+    field('কর্মচারী', 'worker', latestWorker()) +
+    (rations.size ? '<div class="full actionrow"><button type="button" class="secondary" id="fillRations">প্রস্তাবমতো পূরণ</button></div>' : '') +
+    ponds.map((name, i) => field(esc(name), 'pondKg' + i, num(latest.get(nameKey(name))?.kg), 'number', '',
+      { note: rationOf(i) ? 'প্রস্তাব: ' + kg(rationOf(i).kg) : '' }) +
       selectField('খাদ্য — ' + esc(name), 'pondFeed' + i, feeds, rowFeed(name), 'pond-feed')).join('') +
     '<div class="notice full" id="dailyFeedingTotal"></div>',
     (form) => {
       const rows = ponds.map((pond, i) => ({ pond, quantity: num(form.get('pondKg' + i)), feedName: form.get('pondFeed' + i) }));
       if (rows.some((r) => r.quantity < 0) || !rows.some((r) => r.quantity > 0)) throw new Error('সঠিক পরিমাণ দিন');
+      finiteFigures(...rows.map((r) => r.quantity));
       const fed = rows.filter((r) => r.quantity > 0);
       const byFeed = new Map();
       for (const row of fed) {
-        const feed = records('feed').find((f) => f.name === row.feedName);
+        const feed = recordNamed('feed', row.feedName);
         if (!feed) throw new Error('খাদ্য পাওয়া যায়নি');
         row.feed = feed;
         byFeed.set(feed, (byFeed.get(feed) || 0) + row.quantity);
       }
       for (const [feed, total] of byFeed) {
-        if (total > num(feed.bags) * num(feed.kgPerBag)) throw new Error('খাদ্য স্টক পর্যাপ্ত নয়');
+        const held = num(feed.bags) * num(feed.kgPerBag);
+        if (total > held) throw new Error(`খাদ্য স্টক পর্যাপ্ত নয় — ${textOf(feed.name)}: দরকার ${kg(total)}, আছে ${kg(held)}`);
       }
       const entries = fed.map((row) => feedingEntry(form.get('date'), row.pond, row.feedName, row.quantity,
         form.get('time'), form.get('worker'), feedingCost(row.feed, row.quantity)));
@@ -146,18 +154,33 @@ function dailyFeedingForm() {
   const grid = byId('modalBody').firstElementChild;
   grid.addEventListener('input', showDailyFeedingTotal);
   grid.addEventListener('change', showDailyFeedingTotal);
+  // The ration is advice: it fills the sheet only when asked.
+  byId('fillRations')?.addEventListener('click', () => {
+    ponds.forEach((_, i) => { if (rationOf(i)) byId('modalForm').elements['pondKg' + i].value = String(rationOf(i).kg); });
+    showDailyFeedingTotal();
+  });
   showDailyFeedingTotal();
+}
+
+// The worker of the latest feeding that counts: the one who fed yesterday feeds today.
+// Latest by date; of one day, the first in the log (the newest entered).
+function latestWorker() {
+  let latest = null;
+  for (const f of state.feeding) {
+    if (isPlainObject(f) && !isFeedingCancelled(f) && (!latest || textOf(f.date) > textOf(latest.date))) latest = f;
+  }
+  return latest ? textOf(latest.worker) : '';
 }
 
 // "মোট: " with the kilograms and their cost, each row priced from its own feed.
 function showDailyFeedingTotal() {
   const form = byId('modalForm');
-  const feeds = new Map(records('feed').map((f) => [f.name, f]).reverse());
+  const feeds = new Map(records('feed').map((f) => [nameKey(f.name), f]).reverse());
   let total = 0;
   let cost = 0;
   form.querySelectorAll('[name^="pondKg"]').forEach((input, i) => {
     const quantity = num(input.value);
-    const feed = feeds.get(form.elements['pondFeed' + i]?.value);
+    const feed = feeds.get(nameKey(form.elements['pondFeed' + i]?.value));
     total += quantity;
     if (feed && quantity > 0) cost += feedingCost(feed, quantity);
   });

@@ -50,7 +50,10 @@ function supplierLedgerEntries(supplier) {
   for (const e of records('expenses')) {
     if (e.supplierId !== supplier.id) continue;
     const bought = num(e.amount), paid = num(e.paid);
-    entries.push({ kind: LEDGER_SALE, date: e.date, text: esc(e.title), charge: bought, paid, change: bought - paid });
+    entries.push({ kind: LEDGER_SALE, date: e.date, text: esc(e.title), charge: bought, paid, change: bought - paid, owing: bought - paid });
+    if (isCancelled(e)) {
+      entries.push({ kind: LEDGER_CANCEL, date: e.cancelDate, text: esc(e.title) + ' বাতিল', charge: -bought, paid: -paid, change: paid - bought });
+    }
   }
   for (const p of records('supplierPayments')) {
     if (p.supplierId !== supplier.id) continue;
@@ -62,19 +65,21 @@ function supplierLedgerEntries(supplier) {
   return byLedgerDay(entries);
 }
 
-function ledgerRow(date, text, charge, paid, balance) {
+function ledgerRow(date, text, charge, paid, balance, owing) {
   const amount = (value) => (value === null ? '' : money(value));
   return `<tr><td class="d">${date}</td><td>${text}</td><td class="n">${amount(charge)}</td><td class="n">${amount(paid)}</td>` +
-    `<td class="n">${money(balance)}</td></tr>`;
+    (owing === undefined ? '' : `<td class="n">${amount(owing)}</td>`) + `<td class="n">${money(balance)}</td></tr>`;
 }
 
-// heads: the three amount columns; totals: the labels of the three totals under the table.
+// heads: the amount columns (a fourth, before the balance, shows what each purchase left
+// owing); totals: the labels of the three totals under the table.
 function ledgerDocumentOf({ name, about, entries, due, heads, totals }) {
+  const owing = heads.length === 4;
   let balance = due - entries.reduce((total, e) => total + e.change, 0);
-  const rows = [ledgerRow('', 'পূর্বের জের', null, null, balance)];
+  const rows = [ledgerRow('', 'পূর্বের জের', null, null, balance, owing ? null : undefined)];
   for (const e of entries) {
     balance += e.change;
-    rows.push(ledgerRow(fmtDate(e.date), e.text, e.charge, e.paid, balance));
+    rows.push(ledgerRow(fmtDate(e.date), e.text, e.charge, e.paid, balance, owing ? e.owing ?? null : undefined));
   }
   const totalRows = [sum(entries, (e) => e.charge), sum(entries, (e) => e.paid), due]
     .map((value, i) => `<tr><th>${totals[i]}</th><td class="n">${money(value)}</td></tr>`).join('');
@@ -100,7 +105,7 @@ function supplierLedgerDocument(supplier) {
   return ledgerDocumentOf({
     name: supplier.name, about: [supplier.phone, supplier.address].filter((t) => textOf(t).trim()).map(esc).join(' • '),
     entries: supplierLedgerEntries(supplier), due: num(supplier.due),
-    heads: ['ক্রয়', 'পরিশোধ', 'দেনা'], totals: ['মোট ক্রয়', 'মোট পরিশোধ', 'বর্তমান দেনা'],
+    heads: ['ক্রয়', 'পরিশোধ', 'বকেয়া', 'দেনা'], totals: ['মোট ক্রয়', 'মোট পরিশোধ', 'বর্তমান দেনা'],
   });
 }
 

@@ -24,5 +24,21 @@ function medicineForm(id) {
       recordInput('পুকুর', 'pond', 'text', false, pondNames),
       recordInput('খরচ', 'cost', 'number'),
     ],
+    added: { html: medicineToBookBox(), step: writeMedicineExpense },
+  });
+}
+
+// A new entry's cost also goes into the expense book, unless the owner unticks it. Crop
+// costs count the entry itself, and the category stays outside the shared costs, so the
+// cost is counted once.
+function medicineToBookBox() {
+  return '<div class="field full checkfield"><label><input type="checkbox" name="toBook" checked> খরচ বইয়েও লিখুন</label></div>';
+}
+
+// Written the way the specified dialog writes: a save no copy takes keeps it in memory.
+function writeMedicineExpense(form, entry) {
+  if (!form.get('toBook') || num(entry.cost) <= 0) return;
+  state.expenses.unshift({
+    id: uid('E'), date: entry.date, category: 'ঔষধ/চুন', title: 'ঔষধ/চুন — ' + textOf(entry.name), amount: num(entry.cost), note: textOf(entry.pond),
   });
 }

@@ -73,6 +73,13 @@ function standingLine(current) {
   return `<div class="standing-line">পুকুরে আনুমানিক মাছ: ${kg(twoDecimals(weight))} • মূল্য ${taka(value)}</div>`;
 }
 
+// Today's ration and what it rests on, fish by fish; nothing for a crop without one.
+function rationLines(ration) {
+  if (!ration) return '';
+  return reportLine('আজকের খাদ্য প্রস্তাব', kg(ration.kg)) +
+    `<div class="ration-basis muted">${ration.basis.map(rationBasisText).join('<br>')}</div>`;
+}
+
 // The pond's current crop: the one without a final harvest.
 function cropCard(pond, crops) {
   const crop = crops?.find((c) => c.end === null);
@@ -86,6 +93,7 @@ function cropCard(pond, crops) {
     reportLine('FCR', twoDecimalsText(crop.fcr)),
     reportLine('খাদ্য খরচ/কেজি', perKgText(crop.costPerKg)),
     reportLine('শেষ নমুনা', crop.lastSampling ? fmtDate(crop.lastSampling) : 'নেই'),
+    rationLines(crop.ration),
     reportLine('পোনা খরচ', taka(crop.fryCost)),
     reportLine('ঔষধ/চুন খরচ', taka(crop.medicineCost)),
     reportLine('সাধারণ খরচের ভাগ', taka(crop.sharedCost)),
@@ -127,7 +135,7 @@ function endedCropsTable(crops) {
 
 // The first record of a stock list with that name, as sales find their fish.
 function stockNamed(list, name) {
-  return records(list).find((r) => r.name === name);
+  return recordNamed(list, name);
 }
 
 function stockingForm() {
@@ -139,7 +147,7 @@ function stockingForm() {
   const fishNames = records('fish').map((f) => f.name);
   const fishChoices = [...new Set([...fishNames, ...fry])];
   // "রুই পোনা" grows into "রুই": the first fish whose name the fry's contains.
-  const grownFish = (fryName) => fishNames.find((name) => textOf(name) && textOf(fryName).includes(textOf(name))) ?? fryName;
+  const grownFish = (fryName) => fishNames.find((name) => nameKey(name) && nameKey(fryName).includes(nameKey(name))) ?? fryName;
   modal('পোনা ছাড়া',
     field('তারিখ', 'date', today(), 'date') +
     selectField('পুকুর', 'pond', ponds, ponds[0]) +
@@ -152,6 +160,7 @@ function stockingForm() {
       const [count, price] = [num(form.get('count')), num(form.get('price'))];
       const stock = stockNamed('fry', form.get('species'));
       if (!stock || count <= 0 || price < 0) throw new Error('সঠিক পরিমাণ দিন');
+      finiteFigures(count, price, num(form.get('avgWeight')), count * price);
       if (count > num(stock.qty)) throw new Error('পোনার স্টক পর্যাপ্ত নয়');
       replaceRecord('fry', stock, { ...stock, qty: num(stock.qty) - count });
       prependRecord('stockings', {
@@ -166,7 +175,7 @@ function stockingForm() {
 // The pond chosen, by its name of today and by its id, which a rename does not change.
 function pondOfForm(form) {
   const name = form.get('pond');
-  const pond = records('ponds').find((p) => p.name === name);
+  const pond = recordNamed('ponds', name);
   return pond ? { pond: name, pondId: pond.id } : { pond: name };
 }
 
@@ -190,6 +199,7 @@ function samplingForm() {
     (form) => {
       const [weight, survival] = [num(form.get('avgWeight')), num(form.get('survival'))];
       if (weight <= 0 || survival <= 0 || survival > 100) throw new Error('সঠিক পরিমাণ দিন');
+      finiteFigures(weight);
       prependRecord('samplings', {
         id: uid('SM'), date: form.get('date'), ...pondOfForm(form), species: form.get('species'),
         avgWeight: weight, survival,
@@ -215,6 +225,7 @@ function harvestForm() {
       const [quantity, pieces, rate] = [num(form.get('kg')), num(form.get('pieces')), num(form.get('rate'))];
       const stock = stockNamed('fish', form.get('species'));
       if (!stock || quantity <= 0 || pieces < 0 || rate < 0) throw new Error('সঠিক পরিমাণ দিন');
+      finiteFigures(quantity, pieces, rate, quantity * rate, num(stock.kg) + quantity);
       replaceRecord('fish', stock, { ...stock, kg: num(stock.kg) + quantity });
       prependRecord('harvests', {
         id: uid('HV'), date: form.get('date'), ...pondOfForm(form), species: form.get('species'),

@@ -31,13 +31,43 @@ function purchaseDialog({ list, id, missing, title, notice, quantity, price, par
       const [count, each, who] = [num(form.get('quantity')), num(form.get('price')), form.get('party')];
       if (count <= 0 || each < 0) throw new Error('সঠিক পরিমাণ দিন');
       const amount = twoDecimals(count * each);
+      const moved = stock(now, count, each, who);
+      finiteFigures(count, each, amount, moved);
       const credit = buyOnCredit(who, amount, form.get('paid'));
-      replaceRecord(list, now, stock(now, count, each, who));
+      replaceRecord(list, now, moved);
       prependRecord('expenses', {
         id: uid('E'), date: form.get('date'), ...expense(now, count, who), amount, ...credit.keys,
+        stocked: { list, id, quantity: count, unpaid: credit.unpaid },
       });
       return credit.also;
     });
+}
+
+// The stock key a purchase raises in each list.
+const STOCK_KEYS = { feed: 'bags', fry: 'qty' };
+
+// A purchase typed by mistake is cancelled, not deleted: the stock it raised goes down
+// again (refused when the store no longer holds it), the dealer is owed its unpaid part no
+// more, and the expense stays in the book, marked, counted nowhere.
+function purchaseCancel(id) {
+  return confirmedChange('এই ক্রয় বাতিল করবেন? স্টক ও দেনা ফিরে যাবে।', () => {
+    const expense = records('expenses').find((e) => e.id === id);
+    if (!expense) throw new Error('তথ্য পাওয়া যায়নি');
+    if (isCancelled(expense)) throw new Error('এই ক্রয় আগেই বাতিল হয়েছে');
+    const { list, id: stockId, quantity, unpaid } = expense.stocked;
+    const key = STOCK_KEYS[list];
+    const stock = key && records(list).find((r) => r.id === stockId);
+    if (!stock || num(stock[key]) < num(quantity)) throw new Error('স্টক পর্যাপ্ত নয় — ক্রয় বাতিল করা যাবে না');
+    replaceRecord(list, stock, { ...stock, [key]: twoDecimals(num(stock[key]) - num(quantity)) });
+    const supplier = num(unpaid) > 0 && records('suppliers').find((s) => s.id === expense.supplierId);
+    if (supplier) replaceRecord('suppliers', supplier, { ...supplier, due: twoDecimals(num(supplier.due) - num(unpaid)) });
+    replaceRecord('expenses', expense, { ...expense, cancelled: true, cancelDate: today() });
+  });
+}
+
+// Purchases that remember what they stocked are corrected by their cancel alone.
+function cancellablePurchase(expense) {
+  return isPlainObject(expense.stocked);
 }
 
 function purchaseButton(form, record) {

@@ -56,22 +56,43 @@ function pondNames() {
 
 // Opens the dialog for a new record (no id) or for the stored record with that id.
 // The saved record is a copy of the old one with the dialog's keys written over it,
-// so keys the dialog does not know survive.
-function recordDialog({ list, prefix, id, titles: [titleNew, titleEdit], defaults, inputs }) {
+// so keys the dialog does not know survive. An edit writes only the inputs the owner
+// changed, onto the record as stored when it saves: a due, a total or a stock moved by
+// another window meanwhile stays as that window left it. missing: the refusal when the
+// record was deleted meanwhile; check(record): a refusal of the list's own.
+// undoable: a list this project added, whose failed save puts memory back; the specified
+// lists keep a change no copy took in memory, as they always have. added: markup and a
+// step of the new record's dialog only (step(form, record) runs in the same save).
+function recordDialog({ list, prefix, id, titles: [titleNew, titleEdit], defaults, inputs, missing = 'তথ্য পাওয়া যায়নি', check, undoable = false, added }) {
   const stored = id === undefined ? undefined : records(list).find((r) => r.id === id);
   const record = stored || defaults();
-  const html = inputs.map((input) => inputMarkup(input, record[input.key])).join('');
+  const html = inputs.map((input) => inputMarkup(input, record[input.key])).join('') + (stored ? '' : added?.html ?? '');
   modal(stored ? titleEdit : titleNew, html, (form) => {
-    // Built from the record as stored now: another window may have changed it.
     const now = stored && records(list).find((r) => r.id === id);
+    if (stored && !now) throw new Error(missing);
     const next = { ...(now || record) };
     for (const input of inputs) {
       const value = form.get(input.key);
+      if (stored && value === opened.get(input.key) && showedStored(input.key)) continue;
       next[input.key] = input.type === 'number' ? num(value) : value;
     }
+    check?.(next);
     if (next.id === undefined) next.id = uid(prefix);
-    upsert(list, next);
+    if (undoable) upsert(list, next); else keepRecord(list, next);
+    if (!stored) added?.step(form, next);
   });
+  const opened = new FormData(byId('modalForm'));
+  // An input that could not show the stored value (a category no option has) saves what
+  // it shows, as it always has.
+  const showedStored = (key) => opened.get(key) === textOf(record[key]);
+}
+
+// A record of a specified list in its place, or new at the front, with no way back: a
+// save that no copy takes leaves it in memory, as the specified dialogs always have.
+function keepRecord(list, record) {
+  const items = state[list];
+  const at = items.findIndex((item) => item?.id === record.id);
+  if (at >= 0) items[at] = record; else items.unshift(record);
 }
 
 document.addEventListener('click', onRegisterClick);

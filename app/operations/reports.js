@@ -64,15 +64,16 @@ function periodSelect() {
 function feedByPond(feedings) {
   const totals = new Map();
   for (const f of feedings) {
-    const t = totals.get(f.pond) || { kg: 0, cost: 0 };
+    const pond = nameKey(f.pond);
+    const t = totals.get(pond) || { kg: 0, cost: 0 };
     t.kg += num(f.kg);
     t.cost += num(f.cost);
-    totals.set(f.pond, t);
+    totals.set(pond, t);
   }
   const line = (name, t = { kg: 0, cost: 0 }) => reportLine(name, `${kg(t.kg)} • ${money(t.cost)}`);
   const ponds = records('ponds');
-  const lines = ponds.map((p) => line(esc(p.name), totals.get(p.name)));
-  const names = new Set(ponds.map((p) => p.name));
+  const lines = ponds.map((p) => line(esc(p.name), totals.get(nameKey(p.name))));
+  const names = new Set(ponds.map((p) => nameKey(p.name)));
   const others = [...totals].filter(([name]) => !names.has(name));
   if (others.length) {
     lines.push(line('অন্যান্য', { kg: sum(others, ([, t]) => t.kg), cost: sum(others, ([, t]) => t.cost) }));
@@ -127,12 +128,12 @@ function duesRow(saleList, paymentList, expenseList, range) {
 function renderReports(el) {
   const range = periodRange(reportPeriod);
   const [saleList, paymentList] = ['sales', 'payments'].map((key) => inPeriod(counted(key), range));
-  const expenseList = inPeriod(records('expenses'), range);
+  const expenseList = inPeriod(counted('expenses'), range);
   const feedingList = inPeriod(countedFeeding(), range);
   const sales = sum(saleList, (s) => s.total);
   const expenses = sum(expenseList, (e) => e.amount);
   const bySpecies = records('fish').map((f) =>
-    reportLine(esc(f.name), money(sum(saleList.filter((s) => s.fish === f.name), (s) => s.total))));
+    reportLine(esc(f.name), money(sum(saleList.filter((s) => sameName(s.fish, f.name)), (s) => s.total))));
   const byCategory = expenseTotals(expenseList).map(([category, total]) => reportLine(esc(category), money(total)));
   el.innerHTML = printHead(range) + periodLine(range) + `<div class="grid g3">
       ${reportBox('বিক্রয় সারাংশ', [

@@ -36,7 +36,7 @@ function cancelAction(form, record) {
 // The customer a sale belongs to: by id, or, for a sale that carries none, the first by name.
 function saleCustomer(sale) {
   const customers = records('customers');
-  return customers.find((c) => c.id === sale.customerId) ?? customers.find((c) => c.name === sale.customer);
+  return customers.find((c) => c.id === sale.customerId) ?? recordNamed('customers', sale.customer);
 }
 
 // Cancelling a sale reverses what it did: the kilograms go back to the stock, the
@@ -53,7 +53,7 @@ function saleCancelForm(id) {
       // Another window may have cancelled it since the dialog opened.
       const now = records('sales').find((s) => s.id === id);
       if (!now || isCancelled(now)) throw new Error('এই বিক্রয় আগেই বাতিল হয়েছে');
-      const stock = records('fish').find((f) => f.name === now.fish);
+      const stock = recordNamed('fish', now.fish);
       if (stock) replaceRecord('fish', stock, { ...stock, kg: num(stock.kg) + num(now.qty) });
       const customer = saleCustomer(now);
       if (customer) {
@@ -87,7 +87,7 @@ function saleForm() {
     field('নগদ/পরিশোধ', 'paid', 0, 'number') +
     '<div class="notice full" id="saleTotal"></div>',
     (form) => {
-      const stock = records('fish').find((f) => f.name === form.get('fish'));
+      const stock = recordNamed('fish', form.get('fish'));
       const qty = num(form.get('qty'));
       const rate = num(form.get('rate'));
       const total = qty * rate;
@@ -95,7 +95,7 @@ function saleForm() {
       const due = total - paid;
       if (!stock || qty <= 0) throw new Error('সঠিক পরিমাণ দিন');
       if (qty > num(stock.kg)) throw new Error('মাছের স্টক পর্যাপ্ত নয়');
-      const customer = records('customers').find((c) => c.name === form.get('customer'));
+      const customer = recordNamed('customers', form.get('customer'));
       if (!customer) throw new Error(CUSTOMER_MISSING);
       const date = form.get('date');
       stock.kg = num(stock.kg) - qty;
@@ -109,7 +109,7 @@ function saleForm() {
       });
     });
   // The rate follows the fish chosen until the owner types a rate of his own.
-  follows('rate', 'fish', (name) => records('fish').find((f) => f.name === name)?.price);
+  follows('rate', 'fish', (name) => recordNamed('fish', name)?.price);
   const grid = byId('modalBody').firstElementChild;
   // The choice's own listener (above) has set the rate by the time its change reaches the grid.
   for (const kind of ['input', 'change']) grid.addEventListener(kind, showSaleTotal);

@@ -24,9 +24,10 @@ function renderSettings(el) {
       <div class="actionrow full"><button type="submit" class="primary">সংরক্ষণ</button>
         <button type="button" class="danger" id="demoReset">ডেমো ডেটা রিসেট</button>
         <button type="button" class="danger" id="emptyFarm">খালি খামার শুরু</button></div>
-    </div></form>` + autoBackupCard();
+    </div></form>` + feedRatesCard() + autoBackupCard();
   if (autoBackup.kind === 'ok' && backupFolder && !folderFiles) listFolder();
   byId('settingsForm').onsubmit = saveSettings;
+  byId('feedRatesForm').onsubmit = saveFeedRates;
   byId('demoReset').onclick = resetToDemo;
   byId('emptyFarm').onclick = startEmptyFarm;
 }
@@ -55,7 +56,7 @@ async function saveSettings(event) {
 async function resetToDemo() {
   if (!confirm('সব Local data মুছে ডেমো ডেটা ফেরত আনবেন?')) return;
   try {
-    await changeFarm(() => { state = seed(); });
+    await changeFarm(() => { state = withFarmId(seed(), state); markUntouched(); });
     applySettings();
     renderPage();
     toast('ডেমো ডেটা রিসেট হয়েছে');
@@ -69,7 +70,7 @@ async function resetToDemo() {
 async function startEmptyFarm() {
   if (!confirm('সব তথ্য মুছে খালি খামার শুরু করবেন? আগে একটি ব্যাকআপ ফাইল নামানো হবে।')) return;
   try {
-    await changeFarm(() => { downloadBackup(); replaceState(withoutDemoOwner(emptiedFarm(state))); });
+    await changeFarm(() => { downloadBackup(); replaceState(withoutDemoOwner(emptiedFarm(state))); markUntouched(); });
   } catch (error) {
     toast(errorText(error), true);
     return;

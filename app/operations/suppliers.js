@@ -39,7 +39,8 @@ function supplierPaymentsCard() {
 function supplierForm(id) {
   recordDialog({
     list: 'suppliers', prefix: 'SU', id, titles: ['সরবরাহকারী যোগ', 'সরবরাহকারী সম্পাদনা'],
-    defaults: () => ({ name: '', phone: '', address: '', due: 0 }),
+    defaults: () => ({ name: '', phone: '', address: '', due: 0 }), missing: SUPPLIER_MISSING, undoable: true,
+    check: (supplier) => { if (!nameKey(supplier.name)) throw new Error('নাম দিন'); },
     inputs: [
       recordInput('নাম', 'name'),
       // A supplier made by a purchase on credit has neither yet; the owner adds them when known.
@@ -80,6 +81,7 @@ function supplierPaymentForm(id) {
       if (!now) throw new Error(SUPPLIER_MISSING);
       const amount = num(form.get('amount'));
       if (amount <= 0 || amount > num(now.due)) throw new Error('সঠিক পরিমাণ দিন');
+      finiteFigures(amount, num(now.due) - amount);
       replaceRecord('suppliers', now, { ...now, due: twoDecimals(num(now.due) - amount) });
       prependRecord('supplierPayments', { id: uid('SP'), supplierId: id, date: form.get('date'), amount, note: form.get('note') });
     });
@@ -90,18 +92,17 @@ function supplierPaymentForm(id) {
 function supplierPaymentCancel(id) {
   return confirmedChange('এই পরিশোধ বাতিল করবেন? দেনা আবার বাড়বে।', () => {
     const payment = records('supplierPayments').find((p) => p.id === id);
-    // Cancelled meanwhile in another window: the redraw after catching up shows it.
-    if (!payment || isCancelled(payment)) return;
+    // Cancelled meanwhile in another window: said, and nothing changes.
+    if (!payment || isCancelled(payment)) throw new Error('এই পরিশোধ আগেই বাতিল হয়েছে');
     const supplier = records('suppliers').find((s) => s.id === payment.supplierId);
     if (supplier) replaceRecord('suppliers', supplier, { ...supplier, due: twoDecimals(num(supplier.due) + num(payment.amount)) });
     replaceRecord('supplierPayments', payment, { ...payment, cancelled: true, cancelDate: today() });
   });
 }
 
-// The supplier a purchase's party names: the first whose name, trimmed, is the same.
+// The supplier a purchase's party names: the first whose name is the same.
 function supplierNamed(name) {
-  const wanted = textOf(name).trim();
-  return records('suppliers').find((s) => textOf(s.name).trim() === wanted);
+  return recordNamed('suppliers', name);
 }
 
 // Names offered under a purchase's party input: the suppliers', then the others that
@@ -117,6 +118,7 @@ function partyNames() {
 function buyOnCredit(party, total, paidText) {
   const paid = textOf(paidText).trim() === '' ? total : num(paidText);
   if (paid < 0 || paid > total) throw new Error('সঠিক পরিমাণ দিন');
+  finiteFigures(paid, total - paid);
   let supplier = supplierNamed(party);
   let made = false;
   if (!supplier && paid < total) {
@@ -125,7 +127,11 @@ function buyOnCredit(party, total, paidText) {
     made = true;
   }
   // A farm that never buys from a known supplier writes its purchases as it always did.
-  if (!supplier) return { keys: {}, also: '' };
-  if (paid < total) replaceRecord('suppliers', supplier, { ...supplier, due: twoDecimals(num(supplier.due) + total - paid) });
-  return { keys: { paid, supplierId: supplier.id }, also: made ? 'নতুন সরবরাহকারী যোগ হয়েছে' : '' };
+  if (!supplier) return { keys: {}, also: '', unpaid: 0 };
+  if (paid < total) {
+    const owed = { ...supplier, due: twoDecimals(num(supplier.due) + total - paid) };
+    finiteFigures(owed.due);
+    replaceRecord('suppliers', supplier, owed);
+  }
+  return { keys: { paid, supplierId: supplier.id }, also: made ? 'নতুন সরবরাহকারী যোগ হয়েছে' : '', unpaid: twoDecimals(total - paid) };
 }

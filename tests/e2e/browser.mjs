@@ -67,9 +67,13 @@ export async function saveAndReload(b, { db, mirror }) {
     await new Promise((ok) => {
       const tx = conn.transaction('app', 'readwrite');
       if (db === undefined) tx.objectStore('app').delete('state'); else tx.objectStore('app').put(db, 'state');
+      // Copies put by hand carry no save's stamp: loading prefers IndexedDB, as for a farm
+      // stored before stamps.
+      tx.objectStore('app').delete('stamp');
       tx.oncomplete = ok;
     });
     conn.close();
+    localStorage.removeItem('orvanta_pondrix_local_v1_stamp');
     if (mirror === undefined) localStorage.removeItem('orvanta_pondrix_local_v1');
     else localStorage.setItem('orvanta_pondrix_local_v1', mirror);
   }, { db, mirror });

@@ -5,9 +5,11 @@ import { pageAddresses, startWith, stored, fillDialog, submitDialog, text, withP
 let urls;
 before(async () => { urls = await pageAddresses(); });
 
-// Three ponds: the first two fed before (the newest entry of each counts), the third never.
+// Three ponds made in the order বড় পুকুর, ছোট পুকুর, উত্তর পুকুর (new ponds go to the front of
+// the list, and the sheet reads them oldest first): the first two fed before (the newest
+// entry of each counts), the third never.
 function threePonds(s) {
-  s.ponds = s.ponds.slice(0, 3); // বড় পুকুর, ছোট পুকুর, উত্তর পুকুর
+  s.ponds = s.ponds.slice(0, 3).reverse();
   s.feeding.push({ id: 'old', date: '2026-06-01', pond: 'বড় পুকুর', feed: 'খৈল', kg: 99, time: 'সকাল', worker: 'X', cost: 1 });
 }
 
@@ -77,7 +79,7 @@ test('a day\'s feeding refuses bad sheets and changes nothing', () => withPage(a
   for (const [values, message] of [
     [{ pondKg0: '-1', pondKg1: '5', pondKg2: '0' }, 'সঠিক পরিমাণ দিন'],
     [{ pondKg0: '0', pondKg1: '0', pondKg2: '0' }, 'সঠিক পরিমাণ দিন'],
-    [{ pondKg0: '300', pondKg1: '200', pondKg2: '0.5' }, 'খাদ্য স্টক পর্যাপ্ত নয়'], // 500 kg in stock
+    [{ pondKg0: '300', pondKg1: '200', pondKg2: '0.5' }, 'খাদ্য স্টক পর্যাপ্ত নয় — ভাসমান ফিড: দরকার ৫০০.৫ কেজি, আছে ৫০০ কেজি'],
   ]) {
     await fillDialog(p, { worker: 'Mordu', ...values });
     assert.equal(await toastText(p), message, JSON.stringify(values));
@@ -99,7 +101,7 @@ test('a day\'s feeding refuses bad sheets and changes nothing', () => withPage(a
 
 test('a day\'s feeding from the keyboard: Tab walks the ponds, Bengali digits count, Enter saves', () => withPage(async (b, p) => {
   await startWith(b, urls.http, threePonds);
-  await p.evaluate(() => { state.ponds[2].name = '<b>উত্তর</b>'; });
+  await p.evaluate(() => { state.ponds[0].name = '<b>উত্তর</b>'; });
   await openSheet(p);
   assert.equal((await sheet(p)).ponds[2][0], '<b>উত্তর</b>', 'a pond name is shown as text');
   await p.focus('[name=worker]');

@@ -144,7 +144,8 @@ test('dialog: browser checks, handler errors, cancel, notices, upsert and del', 
   await p.waitForSelector('#toast:not(.err):not(.hidden)');
   assert.equal(await text(p, '#toast'), 'সংরক্ষণ হয়েছে', 'confirmation after an error shows unstyled');
   const first = (await stored(p)).db.ponds[0];
-  assert.deepEqual(first, { id: 'p1', name: 'নতুন নাম', kind: 'খুচরা দাম', n: 0 });
+  // The option's text exactly as given, spaces and all: the name a record has.
+  assert.deepEqual(first, { id: 'p1', name: 'নতুন নাম', kind: ' খুচরা  দাম ', n: 0 });
   assert.equal((await stored(p)).db.ponds.length, 8, 'upsert replaced in place');
 
   // Notices replace each other and hide 2400 ms after the latest.

@@ -203,6 +203,9 @@ test('axe finds nothing in the automatic backup\'s card and the dashboard line',
   await p.addScriptTag({ path: AXE });
   await p.click('[data-page="settings"]');
   await audit(p, 'no folder');
+  // The owner's own farm: one change saved, so that the folder is written.
+  await p.click('#settingsForm [type=submit]');
+  await p.locator('#toast:not(.hidden)').waitFor();
   await p.click('[data-auto="choose"]');
   await p.locator('#autoBackupCard tbody tr').waitFor();
   await audit(p, 'folder written');

@@ -32,7 +32,9 @@ test('buying feed raises the bags, takes the price and writes one expense', () =
   assert.equal(db.expenses.length, before.db.expenses.length + 1);
   const { id, ...expense } = db.expenses[0];
   assert.match(id, /^E-/);
-  assert.deepEqual(expense, { date: '2026-06-10', category: 'খাদ্য', title: 'খাদ্য ক্রয় — ভাসমান ফিড (৫.৫ বস্তা)', amount: 13750, note: '=আকিজ <ফিড>' });
+  // What it stocked is remembered, so that the purchase can be cancelled.
+  assert.deepEqual(expense, { date: '2026-06-10', category: 'খাদ্য', title: 'খাদ্য ক্রয় — ভাসমান ফিড (৫.৫ বস্তা)', amount: 13750, note: '=আকিজ <ফিড>',
+    stocked: { list: 'feed', id: 'fd1', quantity: 5.5, unpaid: 0 } });
   assert.equal(await p.locator('.stock-card .big').first().innerText(), '২৫.৫ বস্তা');
 
   // The books follow: the dashboard, the expense book and the reports.
@@ -62,7 +64,8 @@ test('buying fry raises the pieces, takes price and hatchery and writes one expe
   const db = (await stored(p)).db;
   assert.deepEqual(db.fry[0], { id: 'fr1', name: 'রুই', qty: 13000, size: '২ ইঞ্চি', price: 4, hatchery: 'সিলেট হ্যাচারি' });
   const { id, ...expense } = db.expenses[0];
-  assert.deepEqual(expense, { date: '2026-06-11', category: 'পোনা ক্রয়', title: 'পোনা ক্রয় — রুই (৩,০০০ পিস)', amount: 12000, note: 'সিলেট হ্যাচারি' });
+  assert.deepEqual(expense, { date: '2026-06-11', category: 'পোনা ক্রয়', title: 'পোনা ক্রয় — রুই (৩,০০০ পিস)', amount: 12000, note: 'সিলেট হ্যাচারি',
+    stocked: { list: 'fry', id: 'fr1', quantity: 3000, unpaid: 0 } });
 }));
 
 test('the cash of a period: sales paid, collections, expenses, each in its month; cancelled ones count nowhere', () => withPage(async (b, p) => {

@@ -122,7 +122,8 @@ test('feeding takes kilograms out of the first feed of that name', () => withPag
     ['ভাসমান', '0', 'সংরক্ষণ হয়েছে', 'a', 20.2],
     ['শূন্য', '-5', 'সংরক্ষণ হয়েছে', 'e', 3],
     ['শূন্য', '1', 'খাদ্য স্টক পর্যাপ্ত নয়', 'e', 3],
-    ['ফাঁকা নাম', '1', 'খাদ্য পাওয়া যায়নি', 'd', 9],
+    // The option carries the name exactly, its spaces included: the feed is found.
+    ['ফাঁকা নাম', '1', 'সংরক্ষণ হয়েছে', 'd', 8.96],
   ];
   for (const [feed, kgs, notice, id, left] of cases) {
     assert.equal(await feedOnce(feed, kgs), notice, `${feed} ${kgs}`);
@@ -131,8 +132,9 @@ test('feeding takes kilograms out of the first feed of that name', () => withPag
   }
   assert.equal(await bags('c'), 9, 'the second feed of the same name is untouched');
   const entries = await p.evaluate(() => state.feeding);
-  assert.equal(entries.length, 9);
-  assert.deepEqual({ ...entries[0], id: entries[0].id.slice(0, 3) }, {
+  assert.equal(entries.length, 10);
+  assert.equal(entries[0].feed, ' ফাঁকা  নাম', 'the feed\'s own name');
+  assert.deepEqual({ ...entries[1], id: entries[1].id.slice(0, 3) }, {
     id: 'FG-', date: await p.evaluate(() => today()), pond: 'বড় পুকুর', feed: 'শূন্য', kg: -5,
     time: 'সকাল ৮টা', worker: 'Mordu', cost: 0,
   });

@@ -51,8 +51,6 @@ test('sale refusals change nothing', () => withPage(async (b, p) => {
   const cases = [
     [{ qty: '0' }, 'সঠিক পরিমাণ দিন'],
     [{ qty: '51' }, 'মাছের স্টক পর্যাপ্ত নয়'],
-    [{ qty: '1', fish: 'কৈ মাছ' }, 'সঠিক পরিমাণ দিন'],
-    [{ qty: '1', customer: 'দুই ফাঁকা' }, 'ক্রেতা পাওয়া যায়নি'],
   ];
   for (const [values, notice] of cases) {
     assert.equal(await sell(p, values), notice, JSON.stringify(values));

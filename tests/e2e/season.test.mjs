@@ -51,13 +51,14 @@ test('a mistaken feeding is cancelled: its feed comes back, it counts nowhere, a
   assert.match(await p.locator('.crop-card').first().innerText(), /খাদ্য\s+২০ কেজি/);
   await p.click('[data-page="feeding"]');
   await p.click('[data-form="dailyFeedingForm"]');
-  assert.equal(await p.inputValue('[name=pondKg0]'), '20');
+  assert.equal(await p.inputValue('#modalForm .field:has(label:text-is("বড় পুকুর")) input'), '20');
   await p.keyboard.press('Escape');
 
-  // A second cancel, from a window that still shows the button, changes nothing.
-  await p.evaluate(() => feedingCancel('FG-wrong').catch(() => {}));
+  // A second cancel, from a window that still shows the button, is refused and changes nothing.
   p.once('dialog', (d) => d.accept());
+  await p.evaluate(() => byId('toast').classList.add('hidden'));
   await p.evaluate(() => feedingCancel('FG-wrong'));
+  assert.equal(await toastText(p), 'এই খাদ্য প্রয়োগ আগেই বাতিল হয়েছে');
   assert.equal((await stored(p)).db.feed[0].bags, 22.4);
 }));
 
@@ -188,7 +189,8 @@ test('pond names are offered where a pond is typed, and any other text is still 
 }));
 
 test('a sheet of several feeds lowers each by its own total, and is refused whole when one is short', () => withPage(async (b, p) => {
-  await startWith(b, urls.file, (s) => { s.ponds = s.ponds.slice(0, 3); });
+  // Made in the order বড়, ছোট, উত্তর: the sheet lists them so.
+  await startWith(b, urls.file, (s) => { s.ponds = s.ponds.slice(0, 3).reverse(); });
   await p.click('[data-page="feeding"]');
   await p.click('[data-form="dailyFeedingForm"]');
   // A row the owner changed keeps its feed when the sheet's feed changes.
@@ -200,7 +202,7 @@ test('a sheet of several feeds lowers each by its own total, and is refused whol
   await p.selectOption('[name=pondFeed0]', { label: 'ডোবা ফিড' });
   await p.selectOption('[name=pondFeed1]', { label: 'ডোবা ফিড' });
   await fillDialog(p, { worker: 'Mordu', pondKg0: '300', pondKg1: '100', pondKg2: '50' });
-  assert.equal(await toastText(p), 'খাদ্য স্টক পর্যাপ্ত নয়');
+  assert.equal(await toastText(p), 'খাদ্য স্টক পর্যাপ্ত নয় — ডোবা ফিড: দরকার ৪০০ কেজি, আছে ৩৭৫ কেজি');
   assert.deepEqual(await stored(p), before);
   // ডোবা ফিড 72 ৳ a kilogram, খৈল 44 ৳.
   await p.fill('[name=pondKg1]', '50');

@@ -37,7 +37,7 @@ test('feed bought with part paid: the expense at full cost, the dealer made and 
   assert.deepEqual({ ...dealer, id: 0 }, { id: 0, name: 'আকিজ ফিড', phone: '', address: '', due: 19000 });
   const { id, ...expense } = db.expenses[0];
   assert.deepEqual(expense, { date: '2026-06-10', category: 'খাদ্য', title: 'খাদ্য ক্রয় — ভাসমান ফিড (১০ বস্তা)', amount: 24000,
-    note: '  আকিজ ফিড  ', paid: 5000, supplierId: dealer.id });
+    note: '  আকিজ ফিড  ', paid: 5000, supplierId: dealer.id, stocked: { list: 'feed', id: 'fd1', quantity: 10, unpaid: 19000 } });
   assert.equal(db.feed[0].bags, 30);
 
   // The same dealer again (names compared trimmed): owed more, no new supplier; paid in full: owed nothing more.
@@ -99,7 +99,8 @@ test('a farm that never buys on credit stores, backs up and reports exactly as b
   await start(b, urls.file);
   assert.equal(await buyFeed(p, { quantity: '2', price: '2450', party: 'আকিজ' }), 'সংরক্ষণ হয়েছে');
   const { db } = await stored(p);
-  assert.deepEqual(Object.keys(db.expenses[0]), ['id', 'date', 'category', 'title', 'note', 'amount']);
+  // What it stocked is remembered, so that it can be cancelled; nothing else is added.
+  assert.deepEqual(Object.keys(db.expenses[0]), ['id', 'date', 'category', 'title', 'note', 'amount', 'stocked']);
   assert.deepEqual(Object.keys(db).sort(), ['customers', 'expenses', 'feed', 'feeding', 'fish', 'fry', 'medicine', 'payments', 'ponds',
     'sales', 'settings', 'version']);
   const file = await downloaded(p, () => p.click('#backupBtn'));
@@ -209,14 +210,14 @@ test('the supplier\'s ledger: purchases and payments by date, cancellations as l
   }, html);
   assert.equal(doc.title, 'খতিয়ান — আকিজ <ফিড>');
   assert.equal(doc.about, '01700000000 • শ্রীমঙ্গল');
-  assert.deepEqual(doc.head, ['তারিখ', 'বিবরণ', 'ক্রয়', 'পরিশোধ', 'দেনা']);
+  assert.deepEqual(doc.head, ['তারিখ', 'বিবরণ', 'ক্রয়', 'পরিশোধ', 'বকেয়া', 'দেনা']);
   assert.deepEqual(doc.rows, [
-    ['', 'পূর্বের জের', '', '', '৩,০০০ ৳'],
-    ['০১ জুন, ২০২৬', 'খাদ্য ক্রয় — ভাসমান ফিড (১০ বস্তা)', '২৪,০০০ ৳', '৪,০০০ ৳', '২৩,০০০ ৳'],
-    ['০২ জুন, ২০২৬', 'পোনা ক্রয় — রুই (১০০০ পিস)', '২,০০০ ৳', '০ ৳', '২৫,০০০ ৳'],
-    ['০২ জুন, ২০২৬', 'সরবরাহকারীকে পরিশোধ', '', '৫,০০০ ৳', '২০,০০০ ৳'],
-    ['০৩ জুন, ২০২৬', 'সরবরাহকারীকে পরিশোধ — বিকাশ', '', '২,০০০ ৳', '১৮,০০০ ৳'],
-    ['০৪ জুন, ২০২৬', 'সরবরাহকারীকে পরিশোধ বাতিল', '', '-২,০০০ ৳', '২০,০০০ ৳'],
+    ['', 'পূর্বের জের', '', '', '', '৩,০০০ ৳'],
+    ['০১ জুন, ২০২৬', 'খাদ্য ক্রয় — ভাসমান ফিড (১০ বস্তা)', '২৪,০০০ ৳', '৪,০০০ ৳', '২০,০০০ ৳', '২৩,০০০ ৳'],
+    ['০২ জুন, ২০২৬', 'পোনা ক্রয় — রুই (১০০০ পিস)', '২,০০০ ৳', '০ ৳', '২,০০০ ৳', '২৫,০০০ ৳'],
+    ['০২ জুন, ২০২৬', 'সরবরাহকারীকে পরিশোধ', '', '৫,০০০ ৳', '', '২০,০০০ ৳'],
+    ['০৩ জুন, ২০২৬', 'সরবরাহকারীকে পরিশোধ — বিকাশ', '', '২,০০০ ৳', '', '১৮,০০০ ৳'],
+    ['০৪ জুন, ২০২৬', 'সরবরাহকারীকে পরিশোধ বাতিল', '', '-২,০০০ ৳', '', '২০,০০০ ৳'],
   ]);
   assert.deepEqual(doc.totals, [['মোট ক্রয়', '২৬,০০০ ৳'], ['মোট পরিশোধ', '৯,০০০ ৳'], ['বর্তমান দেনা', '২০,০০০ ৳']]);
   // A payment naming no supplier shows "—".
