@@ -234,7 +234,7 @@ test('a fresh profile choosing the folder of the farm it replaces writes nothing
   await p.clock.runFor(70000);
   assert.deepEqual(await folder(p), lost, 'nothing written over the lost farm');
   await p.click('[data-page="dashboard"]');
-  assert.equal(await text(p, '.autobackup-line span'), foreign);
+  assert.equal(await text(p, '.autobackup-line > span:first-child'), foreign);
 
   // Restored from the dashboard's line: the same question, then the farm is that farm.
   let asked = '';

@@ -144,13 +144,16 @@ export async function assertBlocksAligned(page) {
 
 // Chooses a file under "রিস্টোর", answers the page's question (accept, unless told
 // otherwise) and returns the notice that follows.
+// A file of megabytes takes a busy machine far longer to hand over and read than the
+// usual limit of an action: it gets two minutes.
 export async function restore(p, content, { accept = true } = {}) {
   const answer = (d) => (accept ? d.accept() : d.dismiss());
+  const timeout = content.length > 1e6 ? 120000 : 30000;
   p.on('dialog', answer);
   try {
     await p.evaluate(() => byId('toast').classList.add('hidden'));
-    await p.setInputFiles('#restoreInput', { name: 'backup.json', mimeType: 'application/json', buffer: Buffer.from(content) });
-    return await toastText(p);
+    await p.setInputFiles('#restoreInput', { name: 'backup.json', mimeType: 'application/json', buffer: Buffer.from(content) }, { timeout });
+    return await p.locator('#toast:not(.hidden)').innerText({ timeout });
   } finally {
     p.off('dialog', answer);
   }

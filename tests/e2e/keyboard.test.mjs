@@ -189,7 +189,8 @@ test('axe finds nothing on the pages and dialogs added since: production, cancel
   const dialogs = [['feeding', '[data-form="dailyFeedingForm"]'], ['feed', '[data-form="feedPurchaseForm"]'],
     ['fry', '[data-form="fryPurchaseForm"]'], ['sales', '[data-form="saleCancelForm"]'], ['production', '[data-form="stockingForm"]'],
     ['production', '[data-form="samplingForm"]'], ['production', '[data-form="harvestForm"]'],
-    ['suppliers', '[data-form="supplierForm"]:not([data-id])'], ['suppliers', '[data-form="supplierPaymentForm"]'], ['sales', '[data-form="saleForm"]']];
+    ['suppliers', '[data-form="supplierForm"]:not([data-id])'], ['suppliers', '[data-form="supplierPaymentForm"]'], ['sales', '[data-form="saleForm"]'],
+    ['medicine', '#pageActions [data-form="medicineForm"]']];
   await auditDialogs(p, dialogs);
 }));
 
@@ -217,4 +218,25 @@ test('axe finds nothing in the automatic backup\'s card and the dashboard line',
   await audit(p, 'dashboard line');
   await p.click('[data-page="settings"]');
   await audit(p, 'permission to ask');
+}));
+
+test('axe finds nothing where the folder holds another farm\'s files', () => withPage(async (b, p) => {
+  await p.addInitScript(() => {
+    window.showDirectoryPicker = async () => (await navigator.storage.getDirectory()).getDirectoryHandle('backups', { create: true });
+    FileSystemHandle.prototype.queryPermission = async () => 'granted';
+  });
+  await start(b, urls.http);
+  await p.evaluate(async () => {
+    const dir = await (await navigator.storage.getDirectory()).getDirectoryHandle('backups', { create: true });
+    const file = await (await dir.getFileHandle('pondrix-auto-2026-06-01.json', { create: true })).createWritable();
+    await file.write(JSON.stringify({ settings: { farmName: 'অন্য' }, ponds: [], farmId: 'x' }, null, 2));
+    await file.close();
+  });
+  await p.addScriptTag({ path: AXE });
+  await p.click('[data-page="settings"]');
+  await p.click('[data-auto="choose"]');
+  await p.locator('#autoBackupCard [data-auto="latest"]').waitFor();
+  await audit(p, 'another farm\'s folder');
+  await p.click('[data-page="dashboard"]');
+  await audit(p, 'another farm\'s line');
 }));
