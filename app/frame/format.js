@@ -40,8 +40,16 @@ function textOf(value) {
 // code point or as য with its dot; ড়, ঢ় likewise), or with spaces around or doubled inside,
 // is still one name. Records keep the name as typed; only comparisons go through this.
 function nameKey(value) {
-  return textOf(value).normalize('NFC').trim().replace(/\s+/g, ' ');
+  const text = textOf(value);
+  let key = NAME_KEYS.get(text);
+  if (key === undefined) {
+    // A ten-year log names the same few ponds and feeds tens of thousands of times.
+    if (NAME_KEYS.size > 5000) NAME_KEYS.clear();
+    NAME_KEYS.set(text, (key = text.normalize('NFC').trim().replace(/\s+/g, ' ')));
+  }
+  return key;
 }
+const NAME_KEYS = new Map();
 
 function sameName(a, b) {
   return nameKey(a) === nameKey(b);

@@ -88,6 +88,21 @@ function cropOf(crops, date) {
 
 // Every pond's crops with their records and figures, keyed as pondKeys says.
 function allCrops() {
+  const { crops, current } = productionCrops();
+  const byName = cropsByName(crops, current);
+  // The log is read as it stands, with no copy: it is the longest list of the farm.
+  const fedPond = (entry) => (isPlainObject(entry) && !isFeedingCancelled(entry) ? nameKey(entry.pond) : undefined);
+  addByName(byName, state.feeding, fedPond, (crop, entry) => { crop.feedKg += num(entry.kg); crop.feedCost += num(entry.cost); });
+  addByName(byName, records('medicine'), (entry) => nameKey(entry.pond), (crop, entry) => { crop.medicineCost += num(entry.cost); });
+  const shareOf = sharedCosts(current);
+  const bands = feedRates();
+  for (const [pond, list] of crops) for (const crop of list) Object.assign(crop, cropFigures(crop, shareOf(pond), bands));
+  return crops;
+}
+
+// Every pond's crops with their stockings, samplings and harvests only: what the fish in
+// a pond are needs no pass over the feeding log. current: the ponds' names of now by id.
+function productionCrops() {
   const keyOf = pondKeys();
   const [stockings, samplings, harvests] = ['stockings', 'samplings', 'harvests'].map((key) => datedByPond(records(key), keyOf));
   const current = new Map(records('ponds').map((p) => [p.id, p.name]).reverse());
@@ -107,15 +122,7 @@ function allCrops() {
       }
     }
   }
-  const byName = cropsByName(crops, current);
-  // The log is read as it stands, with no copy: it is the longest list of the farm.
-  const fedPond = (entry) => (isPlainObject(entry) && !isFeedingCancelled(entry) ? nameKey(entry.pond) : undefined);
-  addByName(byName, state.feeding, fedPond, (crop, entry) => { crop.feedKg += num(entry.kg); crop.feedCost += num(entry.cost); });
-  addByName(byName, records('medicine'), (entry) => nameKey(entry.pond), (crop, entry) => { crop.medicineCost += num(entry.cost); });
-  const shareOf = sharedCosts(current);
-  const bands = feedRates();
-  for (const [pond, list] of crops) for (const crop of list) Object.assign(crop, cropFigures(crop, shareOf(pond), bands));
-  return crops;
+  return { crops, current };
 }
 
 // Each name a crop answers to (its pond's name of now, and any name its records carry),

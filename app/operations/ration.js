@@ -53,11 +53,14 @@ function rationBasisText({ fish, pieces, weight, rate }) {
   return `${esc(fish)}: ${localeNumber(pieces)} পিস × ${localeNumber(twoDecimals(weight))} গ্রাম × ${localeNumber(rate)}%`;
 }
 
-// Each pond's ration of today, by the pond's id (ponds with none are left out).
-function pondRations(crops = allCrops()) {
+// Each pond's ration of today, by the pond's id (ponds with none are left out): from the
+// production lists alone, so that the daily sheet opens without reading the feeding log.
+function pondRations() {
+  const bands = feedRates();
   const rations = new Map();
-  for (const [pond, list] of crops) {
-    const ration = list.find((c) => c.end === null)?.ration;
+  for (const [pond, list] of productionCrops().crops) {
+    const running = list.find((c) => c.end === null);
+    const ration = running && cropRation(standingFish(running), bands);
     if (ration) rations.set(pond, ration);
   }
   return rations;
