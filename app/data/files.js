@@ -106,15 +106,19 @@ function parseBackup(text) {
 // but the browser cannot store it, and every later save would fail.
 const BACKUP_DEPTH = 64;
 
-// Whether a value nests deeper than that (the value itself is level 1). Walked without
-// recursion, so that the depth it checks cannot overflow the check.
+// Whether an object nests objects deeper than that (the object itself is level 1). Walked
+// level by level without recursion, so that the depth it checks cannot overflow the
+// check, and only objects are kept: a ten-year farm holds millions of plain values.
 function deeperThan(value, limit) {
-  const stack = [[value, 1]];
-  while (stack.length) {
-    const [item, depth] = stack.pop();
-    if (item === null || typeof item !== 'object') continue;
+  let level = [value];
+  for (let depth = 1; level.length; depth++) {
     if (depth > limit) return true;
-    for (const key in item) stack.push([item[key], depth + 1]);
+    const next = [];
+    for (const item of level) {
+      const children = Array.isArray(item) ? item : Object.values(item);
+      for (const child of children) if (child !== null && typeof child === 'object') next.push(child);
+    }
+    level = next;
   }
   return false;
 }
