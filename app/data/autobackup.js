@@ -282,9 +282,9 @@ function rememberWritten(name) {
   if (!names.includes(name)) saveWrittenNames([...names, name]);
 }
 
-function forgetWritten(name) {
+function forgetWritten(gone) {
   const names = writtenNames();
-  if (names?.includes(name)) saveWrittenNames(names.filter((n) => n !== name));
+  if (names && gone.length) saveWrittenNames(names.filter((n) => !gone.includes(n)));
 }
 
 // A profile that wrote automatic files before their names were kept wrote those in its
@@ -295,8 +295,8 @@ function adoptEarlierFiles(files) {
   saveWrittenNames(files.filter((f) => lastDay && f.day <= lastDay).map((f) => f.name));
 }
 
-async function isThisFarms(file) {
-  if (writtenNames()?.includes(file.name)) return true;
+async function isThisFarms(file, names = writtenNames()) {
+  if (names?.includes(file.name)) return true;
   const id = await farmIdOf(file);
   return Boolean(id) && id === state.farmId;
 }
@@ -386,17 +386,19 @@ async function autoFilesOf(folder) {
 async function removeOldAutoFiles() {
   const files = await autoFilesOf(backupFolder);
   const day = today();
+  const names = writtenNames();
   let kept = 0;
-  const left = [];
+  const [left, gone] = [[], []];
   for (const file of files) {
-    const ours = file.day <= day && await isThisFarms(file);
+    const ours = file.day <= day && await isThisFarms(file, names);
     if (ours && ++kept > AUTO_KEEP) {
       await backupFolder.removeEntry(file.name);
-      forgetWritten(file.name);
+      gone.push(file.name);
     } else {
       left.push(file);
     }
   }
+  forgetWritten(gone);
   await listFolder(left);
 }
 

@@ -159,11 +159,15 @@ function markUntouched(how = true) {
 }
 
 function rememberTouched() {
-  try {
-    if (untouchedAfterSave === true) localStorage.setItem(UNTOUCHED_KEY, '1');
-    else if (untouchedAfterSave !== 'keep') localStorage.removeItem(UNTOUCHED_KEY);
-  } catch { /* the backup may then copy a farm nobody wrote in: no loss */ }
+  if (untouchedAfterSave !== 'keep') writeUntouched(untouchedAfterSave === true);
   untouchedAfterSave = false;
+}
+
+// Also at a first start, whose demo farm nobody has written in.
+function writeUntouched(untouched) {
+  try {
+    if (untouched) localStorage.setItem(UNTOUCHED_KEY, '1'); else localStorage.removeItem(UNTOUCHED_KEY);
+  } catch { /* the backup may then copy a farm nobody wrote in: no loss */ }
 }
 
 // After a save: stamp it and tell the other windows. A stamp that cannot be written

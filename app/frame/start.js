@@ -16,7 +16,7 @@ async function init() {
     const saved = await storageRead();
     const stored = Boolean(saved && saved.settings);
     if (stored) state = saved;
-    else markFirstStartUntouched();
+    else writeUntouched(true);
     normalize();
     adoptRev(rev, stored);
     recallMirrorTooBig(state);
@@ -35,11 +35,6 @@ async function init() {
     console.error(error);
     toast('অ্যাপ চালু করতে সমস্যা: ' + errorText(error), true);
   }
-}
-
-// The demo farm of a first start has not been written in by anyone.
-function markFirstStartUntouched() {
-  try { localStorage.setItem(UNTOUCHED_KEY, '1'); } catch { /* see farmUntouched */ }
 }
 
 // Best-effort storage may be cleared by the browser when the disk fills up; ask for

@@ -212,7 +212,10 @@ function cropFigures(crop, shareOf, bands) {
 function standingFish(crop) {
   const standing = [];
   const fishOf = new Map();
-  for (const s of crop.stockings) if (!fishOf.has(nameKey(stockedFish(s)))) fishOf.set(nameKey(stockedFish(s)), stockedFish(s));
+  for (const s of crop.stockings) {
+    const key = nameKey(stockedFish(s));
+    if (!fishOf.has(key)) fishOf.set(key, stockedFish(s));
+  }
   for (const [key, fish] of fishOf) {
     const stocked = crop.stockings.filter((s) => nameKey(stockedFish(s)) === key);
     const pieces = sum(stocked, (s) => s.count);
