@@ -52,6 +52,8 @@ test('fresh install: launcher, icon and desktop copy written; the installed laun
   assert.ok(same(join(u.home, 'Desktop', 'Orvanta Pondrix.exe'), LAUNCHER));
   assert.ok(existsSync(extra), 'extra files stay');
   assert.ok(await until(() => edgeStarts(u) === 1), 'the installed launcher started Edge');
+  // The stand-in writes its start and its address one after the other: read both.
+  await until(() => lines(u.edgeLog).length > 1);
   assert.match(lines(u.edgeLog)[1], /offline-app-v2\/app\.html$/);
   await until(() => lines(u.edgeLog).some((l) => l.startsWith('closed')));
 
