@@ -55,9 +55,11 @@ test('a purchase cancelled takes back its stock and its debt, stays in the book 
   // The dealer's ledger: the purchase, what it left owing, and its cancel line.
   await p.click('[data-page="suppliers"]');
   const ledger = await printedMarkup(p, () => p.locator('#content [data-form="printSupplierLedger"]').click());
-  await p.setContent(ledger);
-  assert.deepEqual(await p.locator('thead th').allInnerTexts(), ['তারিখ', 'বিবরণ', 'ক্রয়', 'পরিশোধ', 'বকেয়া', 'দেনা']);
-  assert.deepEqual(await tableRows(p, 'table:first-of-type'), [
+  // Drawn in a page of its own: the app's clock keeps ticking in the one it came from.
+  const sheet = await p.context().newPage();
+  await sheet.setContent(ledger);
+  assert.deepEqual(await sheet.locator('thead th').allInnerTexts(), ['তারিখ', 'বিবরণ', 'ক্রয়', 'পরিশোধ', 'বকেয়া', 'দেনা']);
+  assert.deepEqual(await tableRows(sheet, 'table:first-of-type'), [
     ['', 'পূর্বের জের', '', '', '', '০ ৳'],
     ['১০ জুন, ২০২৬', 'খাদ্য ক্রয় — ভাসমান ফিড (৭০ বস্তা)', '৭০,০০০ ৳', '১৫,০০০ ৳', '৫৫,০০০ ৳', '৫৫,০০০ ৳'],
     ['১১ জুন, ২০২৬', 'খাদ্য ক্রয় — ভাসমান ফিড (৭০ বস্তা)', '৭০,০০০ ৳', '১৫,০০০ ৳', '৫৫,০০০ ৳', '১,১০,০০০ ৳'],
