@@ -115,6 +115,21 @@ function replaceRecord(list, old, next) {
   undoSteps?.push(() => { if (items[at] === next) items[at] = old; });
 }
 
+// Puts change(record)'s copy in place of each record of a list it changes (it returns the
+// record itself to leave it), in one pass however long the list. Returns how many changed.
+function updateRecords(list, change) {
+  const items = Array.isArray(state[list]) ? state[list] : [];
+  const changed = [];
+  items.forEach((old, at) => {
+    const next = isPlainObject(old) ? change(old) : old;
+    if (next === old) return;
+    items[at] = next;
+    changed.push([at, old, next]);
+  });
+  undoSteps?.push(() => { for (const [at, old, next] of changed) if (items[at] === next) items[at] = old; });
+  return changed.length;
+}
+
 function removeRecord(list, record) {
   const items = state[list];
   const at = items.indexOf(record);

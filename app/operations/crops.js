@@ -6,7 +6,17 @@
 
    A pond is the same pond after a rename: the three production lists name it by `pondId`
    as well as by its name of the day. Feeding and medicine entries name it by text only,
-   and count for a crop under its pond's name of now or any name its own records carry. */
+   and count for a crop under its pond's name of now or any name its own records carry.
+
+   A crop's costs begin before its fish: the lime, the lease and the repairs that make
+   the pond ready. They count from the day after the pond's previous crop ended, but from
+   no more than PREPARATION_DAYS before the first stocking, so that a pond left idle for
+   a year does not load a year of running costs onto its next crop. */
+
+const PREPARATION_DAYS = 60;
+
+// A medicine or lime entry for the whole farm, shared by the ponds in crop on its day.
+const ALL_PONDS = 'সব পুকুর';
 
 // A harvest ends its pond's crop only when it says so with a real true: a restored
 // file's "true" or "হ্যাঁ" text does not empty a pond.
@@ -60,6 +70,7 @@ function datedByPond(list, keyOf) {
 
 // A pond's crops in time order: each begins with the earliest stocking not in an earlier
 // crop and ends with the first final harvest on or after that day (null: still running).
+// Its costs run from `from`: see above.
 function pondCrops(stockings, harvests) {
   const starts = [...stockings].sort(byDate);
   const ends = harvests.filter(isFinalHarvest).sort(byDate);
@@ -68,21 +79,38 @@ function pondCrops(stockings, harvests) {
   while (next < starts.length) {
     const start = starts[next].date;
     const end = ends.find((h) => h.date >= start)?.date ?? null;
-    crops.push(emptyCrop(start, end));
+    const earliest = shiftDay(start, -PREPARATION_DAYS);
+    const previous = crops.at(-1)?.end;
+    crops.push(emptyCrop(start, end, previous && shiftDay(previous, 1) > earliest ? shiftDay(previous, 1) : earliest));
     while (next < starts.length && (end === null || starts[next].date <= end)) next++;
   }
   return crops;
 }
 
-function emptyCrop(start, end) {
-  return { start, end, stockings: [], samplings: [], harvests: [], feedKg: 0, feedCost: 0, medicineCost: 0, names: new Set() };
+function emptyCrop(start, end, from) {
+  return { start, end, from, stockings: [], samplings: [], harvests: [], feedKg: 0, feedCost: 0, medicineCost: 0, names: new Set() };
 }
 
-// A pond has a crop or two a year: a plain walk beats any index here, and it runs for
-// every entry of a ten-year feeding log.
+// The day so many days after (before) a day text, counted on the calendar alone. A text
+// no calendar has (a restored file's month 13) stays as it is.
+function shiftDay(day, days) {
+  const time = Date.parse(day);
+  return Number.isNaN(time) ? day : new Date(time + days * 86400000).toISOString().slice(0, 10);
+}
+
+// The crop whose fish are in the pond on that day: the production records belong to it.
+// A pond has a crop or two a year: a plain walk beats any index here.
 function cropOf(crops, date) {
   if (!crops) return undefined;
   for (const c of crops) if (date >= c.start && (c.end === null || date <= c.end)) return c;
+  return undefined;
+}
+
+// The crop whose costs an entry of that day counts in, its preparation days included. It
+// runs for every entry of a ten-year feeding log.
+function costCropOf(crops, date) {
+  if (!crops) return undefined;
+  for (const c of crops) if (date >= c.from && (c.end === null || date <= c.end)) return c;
   return undefined;
 }
 
@@ -93,7 +121,10 @@ function allCrops() {
   // The log is read as it stands, with no copy: it is the longest list of the farm.
   const fedPond = (entry) => (isPlainObject(entry) && !isFeedingCancelled(entry) ? nameKey(entry.pond) : undefined);
   addByName(byName, state.feeding, fedPond, (crop, entry) => { crop.feedKg += num(entry.kg); crop.feedCost += num(entry.cost); });
-  addByName(byName, records('medicine'), (entry) => nameKey(entry.pond), (crop, entry) => { crop.medicineCost += num(entry.cost); });
+  const medicine = counted('medicine');
+  const addMedicine = (crop, entry, share = 1) => { crop.medicineCost += share * num(entry.cost); };
+  addByName(byName, medicine, (entry) => nameKey(entry.pond), addMedicine);
+  if (!byName.has(ALL_PONDS)) shareAmongPonds(crops, medicine.filter((m) => nameKey(m.pond) === ALL_PONDS), addMedicine);
   const shareOf = sharedCosts(current);
   const bands = feedRates();
   for (const [pond, list] of crops) for (const crop of list) Object.assign(crop, cropFigures(crop, shareOf(pond), bands));
@@ -147,13 +178,29 @@ function addByName(byName, entries, nameOf, add) {
     const lists = name === undefined ? undefined : byName.get(name);
     if (!lists || typeof entry.date !== 'string') continue;
     for (const list of lists) {
-      const crop = cropOf(list, entry.date);
+      const crop = costCropOf(list, entry.date);
       // A text that is not a day may still fall between two days: checked only then.
       if (crop && crop.names.has(name) && isDayText(entry.date)) {
         add(crop, entry);
         break;
       }
     }
+  }
+}
+
+// Entries for every pond: each shared by area among the ponds of now whose crop holds its
+// day (equally when their areas add up to nothing).
+function shareAmongPonds(crops, entries, add) {
+  const ponds = records('ponds');
+  for (const entry of entries) {
+    if (!isDayText(entry.date)) continue;
+    const holding = [];
+    for (const p of ponds) {
+      const crop = costCropOf(crops.get(p.id), entry.date);
+      if (crop && !holding.some((h) => h.crop === crop)) holding.push({ crop, area: num(p.area) });
+    }
+    const area = sum(holding, (h) => h.area);
+    for (const h of holding) add(h.crop, entry, area > 0 ? h.area / area : 1 / holding.length);
   }
 }
 
@@ -190,10 +237,12 @@ function cropFigures(crop, shareOf, bands) {
   const produced = harvestedKg + standingKg - stockedKg;
   const last = crop.end ?? today();
   const fryCost = sum(crop.stockings, (s) => num(s.count) * storedOrStockPrice(s, 'price', 'fry', s.species));
-  const sharedCost = shareOf(crop.start, last);
+  const sharedCost = shareOf(crop.from, last);
   const totalCost = fryCost + crop.feedCost + crop.medicineCost + sharedCost;
   const harvestValue = sum(crop.harvests, (h) => num(h.kg) * storedOrStockPrice(h, 'rate', 'fish', h.species));
-  const standingValue = sum(standing, (f) => f.kg * num(stockNamed('fish', f.fish)?.price));
+  // Until the first weighing nobody knows what the fry have become: they are worth what
+  // they cost, as long as any are left.
+  const standingValue = crop.samplings.length || standingKg <= 0 ? sum(standing, (f) => f.kg * num(stockNamed('fish', f.fish)?.price)) : fryCost;
   return {
     pieces, stockedKg, harvestedKg, standingKg, produced,
     fcr: produced > 0 ? crop.feedKg / produced : null,
@@ -208,7 +257,8 @@ function cropFigures(crop, shareOf, bands) {
 }
 
 // The fish still in the pond, fish by fish: the pieces stocked, those alive by the latest
-// sampling's survival, less those harvested (counted, or their kilograms at the weight).
+// sampling's survival, less those harvested (counted, or their kilograms at the fish's
+// weight on the harvest day).
 function standingFish(crop) {
   const standing = [];
   const fishOf = new Map();
@@ -219,15 +269,42 @@ function standingFish(crop) {
   for (const [key, fish] of fishOf) {
     const stocked = crop.stockings.filter((s) => nameKey(stockedFish(s)) === key);
     const pieces = sum(stocked, (s) => s.count);
-    const sample = latestSampling(crop.samplings.filter((s) => nameKey(s.species) === key));
-    const weight = sample ? num(sample.avgWeight) : (pieces ? sum(stocked, (s) => num(s.count) * num(s.avgWeight)) / pieces : 0);
+    const samplings = crop.samplings.filter((s) => nameKey(s.species) === key);
+    const sample = latestSampling(samplings);
+    const stockedWeight = pieces ? sum(stocked, (s) => num(s.count) * num(s.avgWeight)) / pieces : 0;
+    const weight = sample ? num(sample.avgWeight) : stockedWeight;
     if (weight <= 0) continue;
     const survival = sample ? num(sample.survival) : 100;
-    const harvested = sum(crop.harvests.filter((h) => nameKey(h.species) === key), (h) => (num(h.pieces) > 0 ? num(h.pieces) : num(h.kg) * 1000 / weight));
+    const weightOn = growthLine(stocked, stockedWeight, samplings);
+    // A day whose weight is unknown (fry stocked at 0 g, not yet weighed) takes the latest.
+    const piecesOf = (h) => num(h.kg) * 1000 / (weightOn(h.date) > 0 ? weightOn(h.date) : weight);
+    const harvested = sum(crop.harvests.filter((h) => nameKey(h.species) === key), (h) => (num(h.pieces) > 0 ? num(h.pieces) : piecesOf(h)));
     const alive = Math.max(0, pieces * survival / 100 - harvested);
     standing.push({ fish, kg: alive * weight / 1000, pieces: alive, weight });
   }
   return standing;
+}
+
+// A fish's average weight on any day of its crop, on the straight line from its stocking
+// (all its stockings at their average weight, on the first one's day) through each
+// sampling; after the last sampling, that sampling's weight; before the stocking, the
+// stocking's. Of two samplings of one day, the first in stored order counts.
+function growthLine(stocked, stockedWeight, samplings) {
+  const points = [{ date: stocked.map((s) => s.date).sort()[0], weight: stockedWeight }];
+  const days = new Set();
+  for (const s of [...samplings].sort(byDate)) {
+    if (days.has(s.date)) continue;
+    days.add(s.date);
+    points.push({ date: s.date, weight: num(s.avgWeight) });
+  }
+  const time = (day) => Date.parse(day);
+  return (day) => {
+    let at = 0;
+    while (at + 1 < points.length && points[at + 1].date <= day) at++;
+    const [a, b] = [points[at], points[at + 1]];
+    if (!b || day <= a.date) return a.weight;
+    return a.weight + (b.weight - a.weight) * (time(day) - time(a.date)) / (time(b.date) - time(a.date));
+  };
 }
 
 // The latest by date; of one day, the first in stored order.

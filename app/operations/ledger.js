@@ -44,12 +44,14 @@ function byLedgerDay(entries) {
   return entries.sort(byDay);
 }
 
-// A supplier's purchases on credit or in cash, and the farm's payments to it.
+// A supplier's purchases on credit or in cash, and the farm's payments to it. Purchases
+// made from it before it became a supplier carry its name only, and no `paid`: they were
+// paid in full, so they add to what was bought and leave the balance as it is.
 function supplierLedgerEntries(supplier) {
   const entries = [];
   for (const e of records('expenses')) {
-    if (e.supplierId !== supplier.id) continue;
-    const bought = num(e.amount), paid = num(e.paid);
+    if (!boughtFrom(e, supplier)) continue;
+    const bought = num(e.amount), paid = Object.hasOwn(e, 'paid') ? num(e.paid) : bought;
     entries.push({ kind: LEDGER_SALE, date: e.date, text: esc(e.title), charge: bought, paid, change: bought - paid, owing: bought - paid });
     if (isCancelled(e)) {
       entries.push({ kind: LEDGER_CANCEL, date: e.cancelDate, text: esc(e.title) + ' বাতিল', charge: -bought, paid: -paid, change: paid - bought });
@@ -63,6 +65,11 @@ function supplierLedgerEntries(supplier) {
     entries.push(...paymentEntries(p, 'সরবরাহকারীকে পরিশোধ', cancelledOn, note));
   }
   return byLedgerDay(entries);
+}
+
+function boughtFrom(expense, supplier) {
+  if (expense.supplierId !== undefined) return expense.supplierId === supplier.id;
+  return isPurchase(expense) && sameName(expense.note, supplier.name);
 }
 
 function ledgerRow(date, text, charge, paid, balance, owing) {

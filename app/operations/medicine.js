@@ -1,5 +1,5 @@
 /* Medicine and lime. Stock and use are free texts with their own units; the cost
-   enters no total. */
+   enters no total. An entry for every pond is shared by the crops of its day. */
 
 function renderMedicine(el) {
   setActions(addButton('medicineForm', '+ ঔষধ/চুন যোগ'));
@@ -21,7 +21,7 @@ function medicineForm(id) {
       recordInput('মজুত', 'stock'),
       recordInput('প্রয়োগ', 'used'),
       recordInput('তারিখ', 'date', 'date'),
-      recordInput('পুকুর', 'pond', 'text', false, pondNames),
+      recordInput('পুকুর', 'pond', 'text', false, () => [...pondNames(), ALL_PONDS]),
       recordInput('খরচ', 'cost', 'number'),
     ],
     added: { html: medicineToBookBox(), step: writeMedicineExpense },

@@ -1,5 +1,7 @@
 /* Ponds: the water the farm works with. A pond's fishKg is its own figure,
-   not linked to the fish stock. */
+   not linked to the fish stock; the production page sets it from the pond's crop.
+   Other records name a pond by its text, so a new name is carried into every one of
+   them in the same save. */
 
 const POND_STATUSES = ['ভালো', 'মোটামুটি', 'পোনা', 'খালি'];
 
@@ -30,5 +32,24 @@ function pondForm(id) {
       recordInput('মালিক', 'owner'),
       recordInput('অবস্থা', 'status', POND_STATUSES),
     ],
+    edited: renamePond,
   });
+}
+
+// The lists that name a pond by its text, and the fish stock, whose `pond` may name several.
+const POND_NAMING_LISTS = ['feeding', 'medicine', 'stockings', 'samplings', 'harvests'];
+
+function renamePond(before, after) {
+  const [from, to] = [before.name, after.name];
+  if (textOf(from) === textOf(to) || !nameKey(from)) return;
+  // A production record of another pond that once had the same name stays with that pond.
+  const named = (r) => sameName(r.pond, from) && (r.pondId === undefined || r.pondId === before.id);
+  let count = 0;
+  for (const list of POND_NAMING_LISTS) count += updateRecords(list, (r) => (named(r) ? { ...r, pond: to } : r));
+  count += updateRecords('fish', (f) => {
+    const names = textOf(f.pond).split(',');
+    if (!names.some((n) => sameName(n, from))) return f;
+    return { ...f, pond: names.map((n) => (sameName(n, from) ? n.replace(n.trim(), () => to) : n)).join(',') };
+  });
+  return count > 0 ? `${localeNumber(count)}টি রেকর্ডে নতুন নাম` : undefined;
 }

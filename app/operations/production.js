@@ -1,7 +1,8 @@
 /* Production: fry released into the ponds, sample weighings and harvests, and each
    pond's crop with its standing fish and feed conversion (FCR). Releasing fry takes the
    pieces out of the fry stock; a harvest puts its kilograms into the fish stock, from
-   which sales then sell. Deleting either gives back what it moved. */
+   which sales then sell. Deleting either gives back what it moved. Every save of the
+   three lists also sets the pond's own fish figure to what its crop now holds. */
 
 const TWO_DECIMALS = new Intl.NumberFormat(LOCALE, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
 const HARVEST_FINAL = ['না', 'হ্যাঁ'];
@@ -14,14 +15,14 @@ function renderProduction(el) {
   const ponds = records('ponds');
   el.innerHTML = standingLine(ponds.map((p) => crops.get(p.id)?.find((c) => c.end === null)).filter(Boolean)) +
     cards(ponds, (p) => cropCard(p, crops.get(p.id))) +
-    productionCard('শেষ হওয়া চাষ', endedCropsTable(crops)) +
+    productionCard('শেষ হওয়া চাষ', `<div class="ended-crops">${endedCropsTable(crops)}</div>`) +
     productionCard('পোনা ছাড়ার তালিকা', tableBelowFirstScreen(records('stockings'), [
       ['তারিখ', (s) => fmtDate(s.date)],
       ['পুকুর', (s) => esc(s.pond)],
       ['প্রজাতি', (s) => esc(s.species), 'strong'],
       ['সংখ্যা (পিস)', (s) => pcs(s.count)],
       ['গড় ওজন (গ্রাম)', (s) => localeNumber(s.avgWeight)],
-      ['অ্যাকশন', (s) => productionDelete('stockingDelete', s)],
+      ['অ্যাকশন', (s) => productionDelete('stockingDelete', s), 'actions'],
     ])) +
     productionCard('নমুনা ওজনের তালিকা', tableBelowFirstScreen(records('samplings'), [
       ['তারিখ', (s) => fmtDate(s.date)],
@@ -29,7 +30,7 @@ function renderProduction(el) {
       ['প্রজাতি', (s) => esc(s.species), 'strong'],
       ['গড় ওজন (গ্রাম)', (s) => localeNumber(s.avgWeight)],
       ['বেঁচে আছে (%)', (s) => localeNumber(s.survival)],
-      ['অ্যাকশন', (s) => productionDelete('samplingDelete', s)],
+      ['অ্যাকশন', (s) => productionDelete('samplingDelete', s), 'actions'],
     ])) +
     productionCard('আহরণের তালিকা', tableBelowFirstScreen(records('harvests'), [
       ['তারিখ', (h) => fmtDate(h.date)],
@@ -37,7 +38,7 @@ function renderProduction(el) {
       ['মাছ', (h) => esc(h.species), 'strong'],
       ['পরিমাণ কেজি', (h) => kg(h.kg), 'teal'],
       ['পুকুর খালি হলো', (h) => HARVEST_FINAL[isFinalHarvest(h) ? 1 : 0]],
-      ['অ্যাকশন', (h) => productionDelete('harvestDelete', h)],
+      ['অ্যাকশন', (h) => productionDelete('harvestDelete', h), 'actions'],
     ]));
 }
 
@@ -106,6 +107,13 @@ function cropCard(pond, crops) {
   return `<div class="stock-card crop-card"><div class="info-line"><b>${esc(pond.name)}</b></div>${lines}</div>`;
 }
 
+// Two figures of one cell that may stand on two lines when the table is tight, each kept whole.
+function twoFigures(a, b) {
+  return `<span class="pair">${a} •</span> <span class="pair">${b}</span>`;
+}
+
+// Thirteen columns fit a 1366-pixel screen and a portrait page: the headings and the cells
+// of two figures may take two lines.
 // A pond the list no longer holds is shown by the name its records carry.
 function endedCropsTable(crops) {
   const names = new Map(records('ponds').map((p) => [p.id, p.name]).reverse());
@@ -121,9 +129,9 @@ function endedCropsTable(crops) {
     ['শুরু', (c) => fmtDate(c.start)],
     ['শেষ', (c) => fmtDate(c.end)],
     ['দিন', (c) => localeNumber(c.days)],
-    ['ছাড়া', (c) => `${pcs(c.pieces)} • ${kg(twoDecimals(c.stockedKg))}`],
+    ['ছাড়া', (c) => twoFigures(pcs(c.pieces), kg(twoDecimals(c.stockedKg))), 'pairs'],
     ['আহরণ', (c) => kg(c.harvestedKg)],
-    ['খাদ্য', (c) => `${kg(c.feedKg)} • ${money(c.feedCost)}`],
+    ['খাদ্য', (c) => twoFigures(kg(c.feedKg), money(c.feedCost)), 'pairs'],
     ['FCR', (c) => twoDecimalsText(c.fcr), 'teal'],
     ['খাদ্য খরচ/কেজি', (c) => perKgText(c.costPerKg)],
     ['মোট খরচ', (c) => taka(c.totalCost)],
@@ -163,7 +171,7 @@ function stockingForm() {
       finiteFigures(count, price, num(form.get('avgWeight')), count * price);
       if (count > num(stock.qty)) throw new Error('পোনার স্টক পর্যাপ্ত নয়');
       replaceRecord('fry', stock, { ...stock, qty: num(stock.qty) - count });
-      prependRecord('stockings', {
+      addProduction('stockings', {
         id: uid('ST'), date: form.get('date'), ...pondOfForm(form), species: form.get('species'), fish: form.get('fish'),
         count, avgWeight: num(form.get('avgWeight')), price,
       });
@@ -200,7 +208,7 @@ function samplingForm() {
       const [weight, survival] = [num(form.get('avgWeight')), num(form.get('survival'))];
       if (weight <= 0 || survival <= 0 || survival > 100) throw new Error('সঠিক পরিমাণ দিন');
       finiteFigures(weight);
-      prependRecord('samplings', {
+      addProduction('samplings', {
         id: uid('SM'), date: form.get('date'), ...pondOfForm(form), species: form.get('species'),
         avgWeight: weight, survival,
       });
@@ -227,7 +235,7 @@ function harvestForm() {
       if (!stock || quantity <= 0 || pieces < 0 || rate < 0) throw new Error('সঠিক পরিমাণ দিন');
       finiteFigures(quantity, pieces, rate, quantity * rate, num(stock.kg) + quantity);
       replaceRecord('fish', stock, { ...stock, kg: num(stock.kg) + quantity });
-      prependRecord('harvests', {
+      addProduction('harvests', {
         id: uid('HV'), date: form.get('date'), ...pondOfForm(form), species: form.get('species'),
         kg: quantity, final: form.get('final') === HARVEST_FINAL[1], pieces, rate,
       });
@@ -243,7 +251,25 @@ function deleteProduction(list, id, giveBack) {
     if (!record) return;
     removeRecord(list, record);
     giveBack?.(record);
+    followPondFish(record);
   }, 'মুছে ফেলা হয়েছে');
+}
+
+function addProduction(list, record) {
+  prependRecord(list, record);
+  followPondFish(record);
+}
+
+// The pond of a production record gets the kilograms its running crop holds (one decimal),
+// or none once its last crop has ended. A pond with no crop at all keeps its figure.
+function followPondFish(record) {
+  const key = pondKeys()(record);
+  const pond = records('ponds').find((p) => p.id === key);
+  const crops = pond && productionCrops().crops.get(pond.id);
+  if (!crops?.length) return;
+  const running = crops.at(-1).end === null ? crops.at(-1) : null;
+  const fishKg = running ? Math.round(sum(standingFish(running), (f) => f.kg) * 10) / 10 : 0;
+  if (num(pond.fishKg) !== fishKg || typeof pond.fishKg !== 'number') replaceRecord('ponds', pond, { ...pond, fishKg });
 }
 
 function stockingDelete(id) {

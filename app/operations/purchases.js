@@ -43,6 +43,15 @@ function purchaseDialog({ list, id, missing, title, notice, quantity, price, par
     });
 }
 
+// What a unit in store is worth after a purchase: the stock and the purchase weighted by
+// their quantities, so feed used later is costed at what it cost, not at the last price.
+// An empty store (or one below empty) takes the purchase's price.
+function averagePrice(held, heldPrice, bought, price) {
+  const [quantity, value] = [num(held), num(heldPrice)];
+  if (quantity <= 0) return price;
+  return twoDecimals((quantity * value + bought * price) / (quantity + bought));
+}
+
 // The stock key a purchase raises in each list.
 const STOCK_KEYS = { feed: 'bags', fry: 'qty' };
 
@@ -81,7 +90,7 @@ function feedPurchaseForm(id) {
     quantity: 'বস্তা',
     price: { label: 'দাম/বস্তা', value: (f) => f.buyPrice },
     party: { label: 'সরবরাহকারী', value: () => '' },
-    stock: (f, bags, price) => ({ ...f, bags: twoDecimals(num(f.bags) + bags), buyPrice: price }),
+    stock: (f, bags, price) => ({ ...f, bags: twoDecimals(num(f.bags) + bags), buyPrice: averagePrice(f.bags, f.buyPrice, bags, price) }),
     expense: (f, bags, supplier) => ({
       category: 'খাদ্য', title: FEED_PURCHASE + textOf(f.name) + ' (' + localeNumber(bags) + ' বস্তা)', note: supplier,
     }),
@@ -95,7 +104,7 @@ function fryPurchaseForm(id) {
     quantity: 'পরিমাণ (পিস)',
     price: { label: 'দাম/পিস', value: (f) => f.price },
     party: { label: 'হ্যাচারি', value: (f) => f.hatchery },
-    stock: (f, pieces, price, hatchery) => ({ ...f, qty: num(f.qty) + pieces, price, hatchery }),
+    stock: (f, pieces, price, hatchery) => ({ ...f, qty: num(f.qty) + pieces, price: averagePrice(f.qty, f.price, pieces, price), hatchery }),
     expense: (f, pieces, hatchery) => ({
       category: 'পোনা ক্রয়', title: FRY_PURCHASE + textOf(f.name) + ' (' + localeNumber(pieces) + ' পিস)', note: hatchery,
     }),

@@ -63,7 +63,8 @@ function pondNames() {
 // undoable: a list this project added, whose failed save puts memory back; the specified
 // lists keep a change no copy took in memory, as they always have. added: markup and a
 // step of the new record's dialog only (step(form, record) runs in the same save).
-function recordDialog({ list, prefix, id, titles: [titleNew, titleEdit], defaults, inputs, missing = 'তথ্য পাওয়া যায়নি', check, undoable = false, added }) {
+// edited(before, after): a step of an edit's save; what it returns is added to the notice.
+function recordDialog({ list, prefix, id, titles: [titleNew, titleEdit], defaults, inputs, missing = 'তথ্য পাওয়া যায়নি', check, undoable = false, added, edited }) {
   const stored = id === undefined ? undefined : records(list).find((r) => r.id === id);
   const record = stored || defaults();
   const html = inputs.map((input) => inputMarkup(input, record[input.key])).join('') + (stored ? '' : added?.html ?? '');
@@ -80,6 +81,7 @@ function recordDialog({ list, prefix, id, titles: [titleNew, titleEdit], default
     if (next.id === undefined) next.id = uid(prefix);
     if (undoable) upsert(list, next); else keepRecord(list, next);
     if (!stored) added?.step(form, next);
+    else return edited?.(now, next);
   });
   const opened = new FormData(byId('modalForm'));
   // An input that could not show the stored value (a category no option has) saves what

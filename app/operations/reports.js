@@ -12,17 +12,26 @@ function reportBox(heading, lines) {
   return `<div class="card reportbox"><h3>${heading}</h3>${lines.join('')}</div>`;
 }
 
-// The period of the flowing figures, chosen in the page head. It lasts while the page
-// is open, across redraws; every start shows all time.
+// The period of the flowing figures, chosen in the page head: one of the five, a month
+// the books have records in ("month:YYYY-MM"), or two days of the owner's ("custom").
+// It lasts while the page is open, across redraws; every start shows all time.
 const PERIODS = [
   ['all', 'সব সময়'], ['thisMonth', 'এই মাস'], ['lastMonth', 'গত মাস'], ['thisYear', 'এই বছর'], ['lastYear', 'গত বছর'],
 ];
+const MONTH_PERIOD = 'month:';
+const CUSTOM_PERIOD = ['custom', 'নির্দিষ্ট সময়…'];
 let reportPeriod = 'all';
+let customRange = null;
 const PERIOD_LABEL = 'সময়: ';
 
 // Local calendar days: the farm's PC keeps Bangladesh time, so a month or a year turns
 // at local midnight. Null is all time.
 function periodRange(period, now = new Date()) {
+  if (period === CUSTOM_PERIOD[0]) return customRange;
+  if (period.startsWith(MONTH_PERIOD)) {
+    const [y, m] = period.slice(MONTH_PERIOD.length).split('-').map(Number);
+    return [new Date(y, m - 1, 1), new Date(y, m, 0)].map(localDay);
+  }
   const [y, m] = [now.getFullYear(), now.getMonth()];
   const days = {
     thisMonth: [new Date(y, m, 1), new Date(y, m + 1, 0)],
@@ -47,16 +56,61 @@ function periodLine(range) {
 // Whose report it is and for when, on paper only: the screen has the frame for that.
 function printHead(range) {
   const s = state.settings;
-  const period = PERIODS.find(([id]) => id === reportPeriod)[1];
-  const dates = range ? ` (${fmtDate(range[0])} – ${fmtDate(range[1])})` : '';
+  const dates = range ? `${fmtDate(range[0])} – ${fmtDate(range[1])}` : '';
+  const period = reportPeriod === CUSTOM_PERIOD[0] ? dates : `${periodOptions().find(([id]) => id === reportPeriod)[1]}${dates ? ` (${dates})` : ''}`;
   return `<div class="print-head"><h2>${esc(s.farmName)}</h2><p>${esc(s.address)}<br>${esc(s.phone)}</p>` +
-    `<p>${PERIOD_LABEL}${period}${dates}</p><p>ছাপার তারিখ: ${fmtDate(today())}</p></div>`;
+    `<p>${PERIOD_LABEL}${period}</p><p>ছাপার তারিখ: ${fmtDate(today())}</p></div>`;
+}
+
+// Every month in which any list has a dated record, newest first (and the chosen one,
+// even when its records are gone), as [value, label].
+function recordMonths() {
+  const months = new Set();
+  for (const list of Object.values(state)) {
+    if (!Array.isArray(list)) continue;
+    for (const r of list) if (isPlainObject(r) && isDayText(r.date)) months.add(r.date.slice(0, 7));
+  }
+  if (reportPeriod.startsWith(MONTH_PERIOD)) months.add(reportPeriod.slice(MONTH_PERIOD.length));
+  return [...months].sort().reverse().map((key) => {
+    const [y, m] = key.split('-').map(Number);
+    return [MONTH_PERIOD + key, MONTH_LONG.format(new Date(y, m - 1, 1))];
+  });
+}
+
+function periodOptions() {
+  return [...PERIODS, ...recordMonths(), CUSTOM_PERIOD];
 }
 
 function periodSelect() {
-  const options = PERIODS.map(([id, label]) =>
+  const options = periodOptions().map(([id, label]) =>
     `<option value="${id}"${id === reportPeriod ? ' selected' : ''}>${label}</option>`).join('');
-  return `<select id="reportPeriod" class="period-select" aria-label="${PERIOD_LABEL.slice(0, -2)}">${options}</select>`;
+  return `<select id="reportPeriod" class="period-select" aria-label="${PERIOD_LABEL.slice(0, -2)}">${options}</select>` +
+    (reportPeriod === CUSTOM_PERIOD[0] ? customInputs() : '');
+}
+
+// The owner's own two days, shown while the period is his.
+function customInputs() {
+  const input = (id, label, value) =>
+    `<label class="period-day">${label} <input type="date" id="${id}" class="period-select" value="${value}"${DATE_RANGE}></label>`;
+  return input('reportFrom', 'থেকে', customRange[0]) + input('reportTo', 'পর্যন্ত', customRange[1]);
+}
+
+// The days become the period only when they make one; otherwise the report stays as it was.
+function setCustomRange() {
+  const [from, to] = [byId('reportFrom').value, byId('reportTo').value];
+  if (!isDayText(from) || !isDayText(to) || from > to) {
+    toast('সঠিক তারিখ দিন', true);
+    return;
+  }
+  customRange = [from, to];
+  renderPage();
+}
+
+// Choosing the owner's own days starts from the period shown (this month after all time).
+function choosePeriod(period) {
+  if (period === CUSTOM_PERIOD[0]) customRange = periodRange(reportPeriod) ?? periodRange('thisMonth');
+  reportPeriod = period;
+  renderPage();
 }
 
 // Kilograms fed and feeding cost per pond, in list order; feedings that name no pond
@@ -160,5 +214,6 @@ function renderReports(el) {
     '<button type="button" class="secondary" id="exportSales">CSV এক্সপোর্ট</button>');
   byId('printReport').onclick = printPage;
   byId('exportSales').onclick = () => exportCSV(inPeriod(counted('sales'), periodRange(reportPeriod)));
-  byId('reportPeriod').onchange = (event) => { reportPeriod = event.target.value; renderPage(); };
+  byId('reportPeriod').onchange = (event) => choosePeriod(event.target.value);
+  if (reportPeriod === CUSTOM_PERIOD[0]) for (const id of ['reportFrom', 'reportTo']) byId(id).onchange = setCustomRange;
 }

@@ -32,16 +32,16 @@ function smallFarm(s) {
   s.medicine = [
     { id: 'M-2', name: 'চুন', date: '2026-06-13', pond: ' পুকুর-১ (নতুন)', cost: 300 },
     { id: 'M-1', name: 'লবণ', date: '2026-06-06', pond: 'পুকুর-১ ', cost: 500 },
-    { id: 'M-0', name: 'পটাশ', date: '2026-05-06', pond: 'পুকুর-১', cost: 7000 },
+    { id: 'M-0', name: 'পটাশ', date: '2026-04-01', pond: 'পুকুর-১', cost: 7000 },
   ];
-  // Shared: 8,000 + 400 inside the crops (the last day counts); before, after, and the
-  // purchases do not.
+  // Shared: 8,000 + 400 inside the crops (the last day counts); before (more than sixty
+  // days before the stocking), after, and the purchases do not.
   s.expenses = [
     { id: 'E-5', date: '2026-07-01', category: 'পুকুর লিজ', title: '', amount: 999 },
     { id: 'E-4', date: '2026-06-30', category: 'অন্যান্য', title: '', amount: 400 },
     { id: 'E-3', date: '2026-06-10', category: 'লেবার', title: '', amount: 8000 },
     { id: 'E-2', date: '2026-06-02', category: 'খাদ্য', title: '', amount: 25000 },
-    { id: 'E-1', date: '2026-05-20', category: 'বিদ্যুৎ/ডিজেল', title: '', amount: 1000 },
+    { id: 'E-1', date: '2026-04-01', category: 'বিদ্যুৎ/ডিজেল', title: '', amount: 1000 },
   ];
 }
 

@@ -104,7 +104,9 @@ test('reports for a period: flowing figures follow it, running figures stay', ()
   await p.click('#quickReports');
   const allMarkup = await p.locator('#content').innerHTML();
   const allCsv = await csv(p);
-  assert.deepEqual(await p.locator('#reportPeriod option').allInnerTexts(), ['সব সময়', 'এই মাস', 'গত মাস', 'এই বছর', 'গত বছর']);
+  // The five periods first; the months of the books and the owner's own days follow them.
+  const periods = await p.locator('#reportPeriod option').allInnerTexts();
+  assert.deepEqual([...periods.slice(0, 5), periods.at(-1)], ['সব সময়', 'এই মাস', 'গত মাস', 'এই বছর', 'গত বছর', 'নির্দিষ্ট সময়…']);
   assert.equal(await p.locator('#reportPeriod').inputValue(), 'all');
   assert.equal(await p.locator('.period-line').count(), 0);
   assert.equal(await p.locator('#content > .grid.g3').count(), 1);

@@ -6,7 +6,8 @@ let urls;
 before(async () => { urls = await pageAddresses(); });
 
 // One pond, two species stocked on two days, samplings (two of one day: the first in
-// stored order counts), a partial harvest, feedings inside and outside the crop.
+// stored order counts), a partial harvest, feedings inside and outside the crop (more than
+// sixty days before its stocking).
 function crop(s) {
   const pond = 'বড় পুকুর';
   s.stockings = [
@@ -24,7 +25,7 @@ function crop(s) {
   s.feeding = [
     { id: 'f1', date: '2026-04-10', pond, feed: 'x', kg: 900, cost: 45000 },
     { id: 'f2', date: '2026-03-10', pond, feed: 'x', kg: 800, cost: 40000 },
-    { id: 'f3', date: '2026-02-01', pond, feed: 'x', kg: 50, cost: 9999 },
+    { id: 'f3', date: '2025-12-30', pond, feed: 'x', kg: 50, cost: 9999 },
     { id: 'f4', date: '2026-04-10', pond: 'ছোট পুকুর', feed: 'x', kg: 7, cost: 1 },
   ];
 }
@@ -60,7 +61,7 @@ test('a crop\'s figures: stocked, standing, harvested, feed, FCR, cost per kilog
   assert.equal((await rows(p, 'আহরণের তালিকা'))[0], '১০ মে, ২০২৬\tবড় পুকুর\tরুই\t১০০ কেজি\tনা\tমুছুন');
 
   // The final harvest ends the crop; a stocking after it begins the next one, and the
-  // feeding between the two belongs to neither.
+  // feeding between the two readies the pond for the next.
   await p.evaluate(async () => {
     await changeFarm(() => {
       state.harvests.unshift({ id: 'HV-2', date: '2026-06-10', pond: 'বড় পুকুর', species: 'কাতলা', kg: 475, final: true });
@@ -79,7 +80,7 @@ test('a crop\'s figures: stocked, standing, harvested, feed, FCR, cost per kilog
   // Nothing harvested yet and 8 kg stocked: 500 pieces at 16 g stand, nothing produced.
   assert.deepEqual(await firstLines('বড় পুকুর'), [
     'শুরু\n২০ জুন, ২০২৬', 'দিন\n১০', 'ছাড়া পোনা\n৫০০ পিস • ৮ কেজি', 'আনুমানিক মজুত\n৮ কেজি',
-    'আহরণ\n০ কেজি', 'খাদ্য\n১২ কেজি • ৬০০ ৳', 'FCR\n—', 'খাদ্য খরচ/কেজি\n—',
+    'আহরণ\n০ কেজি', 'খাদ্য\n৮২ কেজি • ৪,১০০ ৳', 'FCR\n—', 'খাদ্য খরচ/কেজি\n—',
   ]);
 }, { timezoneId: 'Asia/Dhaka' }));
 

@@ -8,7 +8,7 @@ before(async () => { urls = await pageAddresses(); });
 const lines = (p, heading) => p.locator(`.card:has(h3:text-is("${heading}")) .reportline`).evaluateAll((rows) =>
   rows.map((r) => [r.children[0].textContent, r.children[1].textContent]));
 
-test('buying feed raises the bags, takes the price and writes one expense', () => withPage(async (b, p) => {
+test('buying feed raises the bags, averages the price and writes one expense', () => withPage(async (b, p) => {
   await startWith(b, urls.file, () => {});
   await p.click('[data-page="feed"]');
   assert.deepEqual(await p.locator('.stock-card').first().locator('.actionrow button').allInnerTexts(), ['ক্রয়', 'সম্পাদনা', 'মুছুন']);
@@ -28,7 +28,8 @@ test('buying feed raises the bags, takes the price and writes one expense', () =
   await fillDialog(p, { date: '2026-06-10', quantity: '5.5', price: '2500', party: '=আকিজ <ফিড>' });
   assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে');
   const db = (await stored(p)).db;
-  assert.deepEqual([db.feed[0].bags, db.feed[0].buyPrice], [25.5, 2500]);
+  // 20 bags at 2,450 and 5.5 at 2,500: 62,750 ৳ for 25.5 bags.
+  assert.deepEqual([db.feed[0].bags, db.feed[0].buyPrice], [25.5, 2460.78]);
   assert.equal(db.expenses.length, before.db.expenses.length + 1);
   const { id, ...expense } = db.expenses[0];
   assert.match(id, /^E-/);
@@ -47,7 +48,7 @@ test('buying feed raises the bags, takes the price and writes one expense', () =
   assert.deepEqual((await lines(p, 'খরচ বিশ্লেষণ'))[0], ['খাদ্য', '৩৮,৭৫০ ৳']);
 }));
 
-test('buying fry raises the pieces, takes price and hatchery and writes one expense', () => withPage(async (b, p) => {
+test('buying fry raises the pieces, averages the price, takes the hatchery and writes one expense', () => withPage(async (b, p) => {
   await start(b, urls.http);
   await p.click('[data-page="fry"]');
   assert.deepEqual(await p.locator('tbody tr').first().locator('button').allInnerTexts(), ['ক্রয়', 'সম্পাদনা', 'মুছুন']);
@@ -62,7 +63,8 @@ test('buying fry raises the pieces, takes price and hatchery and writes one expe
   assert.deepEqual(await stored(p), before);
   await fillDialog(p, { date: '2026-06-11', quantity: '3000', price: '4', party: 'সিলেট হ্যাচারি' });
   const db = (await stored(p)).db;
-  assert.deepEqual(db.fry[0], { id: 'fr1', name: 'রুই', qty: 13000, size: '২ ইঞ্চি', price: 4, hatchery: 'সিলেট হ্যাচারি' });
+  // 10,000 pieces at 3.5 and 3,000 at 4: 47,000 ৳ for 13,000.
+  assert.deepEqual(db.fry[0], { id: 'fr1', name: 'রুই', qty: 13000, size: '২ ইঞ্চি', price: 3.62, hatchery: 'সিলেট হ্যাচারি' });
   const { id, ...expense } = db.expenses[0];
   assert.deepEqual(expense, { date: '2026-06-11', category: 'পোনা ক্রয়', title: 'পোনা ক্রয় — রুই (৩,০০০ পিস)', amount: 12000, note: 'সিলেট হ্যাচারি',
     stocked: { list: 'fry', id: 'fr1', quantity: 3000, unpaid: 0 } });

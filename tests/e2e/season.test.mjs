@@ -185,7 +185,8 @@ test('pond names are offered where a pond is typed, and any other text is still 
   assert.equal((await stored(p)).db.fish[0].pond, 'বড়, ছোট');
   await p.click('[data-page="medicine"]');
   await p.click('text=+ ঔষধ/চুন যোগ');
-  assert.deepEqual(await offered(), ponds);
+  // Lime is spread over every pond at once.
+  assert.deepEqual(await offered(), [...ponds, 'সব পুকুর']);
 }));
 
 test('a sheet of several feeds lowers each by its own total, and is refused whole when one is short', () => withPage(async (b, p) => {
