@@ -349,7 +349,8 @@ test('a folder that is gone: the save still succeeds, the card and the dashboard
   await p.locator('[data-form="pondForm"][data-id]').first().click();
   await p.fill('#modalForm [name=name]', 'নতুন');
   await submitDialog(p);
-  assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে');
+  // The demo's feeding and medicine of the pond take its new name.
+  assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে • ২টি রেকর্ডে নতুন নাম');
   assert.equal(await p.locator('#toast').getAttribute('class'), 'toast');
   await p.clock.runFor(61000);
   await p.click('[data-page="dashboard"]');

@@ -105,6 +105,7 @@ test('a new medicine entry goes into the expense book too, unless unticked; its 
   await p.clock.setFixedTime(new Date('2026-06-15T06:00:00Z'));
   await startWith(b, urls.file, (s) => {
     s.stockings = [{ id: 'ST-1', date: '2026-06-01', pond: 'বড় পুকুর', pondId: 'p1', species: 'রুই', fish: 'রুই', count: 1000, avgWeight: 50, price: 3 }];
+    s.medicine = [];
   });
   const add = async (values, tick) => {
     await p.click('[data-page="medicine"]');

@@ -75,7 +75,7 @@ test('a save only the mirror took is the one loaded at the next start', () => wi
   await p.click('[data-page="ponds"]');
   await p.locator('#content [data-form="pondForm"][data-id="p1"]').click();
   await fillDialog(p, { name: 'শুধু মিররে' });
-  assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে');
+  assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে • ২টি রেকর্ডে নতুন নাম');
   assert.notEqual((await stored(p)).db.ponds[0].name, 'শুধু মিররে', 'IndexedDB holds the older farm');
   await p.reload();
   await p.waitForSelector('#sidebar .navbtn');
