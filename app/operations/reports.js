@@ -68,7 +68,15 @@ function recordMonths() {
   const months = new Set();
   for (const list of Object.values(state)) {
     if (!Array.isArray(list)) continue;
-    for (const r of list) if (isPlainObject(r) && isDayText(r.date)) months.add(r.date.slice(0, 7));
+    // The lists keep their records by date: most follow one of the same month, which is
+    // known without a closer look. The ten-year log has tens of thousands.
+    let month = null;
+    for (const r of list) {
+      const day = r?.date;
+      if (typeof day !== 'string' || (month !== null && day.startsWith(month)) || !isDayText(day)) continue;
+      month = day.slice(0, 7);
+      months.add(month);
+    }
   }
   if (reportPeriod.startsWith(MONTH_PERIOD)) months.add(reportPeriod.slice(MONTH_PERIOD.length));
   return [...months].sort().reverse().map((key) => {
