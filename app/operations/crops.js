@@ -80,8 +80,8 @@ function pondCrops(stockings, harvests) {
     const start = starts[next].date;
     const end = ends.find((h) => h.date >= start)?.date ?? null;
     const earliest = shiftDay(start, -PREPARATION_DAYS);
-    const previous = crops.at(-1)?.end;
-    crops.push(emptyCrop(start, end, previous && shiftDay(previous, 1) > earliest ? shiftDay(previous, 1) : earliest));
+    const afterPrevious = crops.length ? shiftDay(crops.at(-1).end, 1) : earliest;
+    crops.push(emptyCrop(start, end, afterPrevious > earliest ? afterPrevious : earliest));
     while (next < starts.length && (end === null || starts[next].date <= end)) next++;
   }
   return crops;
@@ -98,19 +98,13 @@ function shiftDay(day, days) {
   return Number.isNaN(time) ? day : new Date(time + days * 86400000).toISOString().slice(0, 10);
 }
 
-// The crop whose fish are in the pond on that day: the production records belong to it.
-// A pond has a crop or two a year: a plain walk beats any index here.
-function cropOf(crops, date) {
+// The crop that holds a day: from its first stocking (the production records belong to
+// it so), or from `from` (the costs, its preparation days included). A pond has a crop or
+// two a year: a plain walk beats any index here, and it runs for every entry of a
+// ten-year feeding log.
+function cropOf(crops, date, first = 'start') {
   if (!crops) return undefined;
-  for (const c of crops) if (date >= c.start && (c.end === null || date <= c.end)) return c;
-  return undefined;
-}
-
-// The crop whose costs an entry of that day counts in, its preparation days included. It
-// runs for every entry of a ten-year feeding log.
-function costCropOf(crops, date) {
-  if (!crops) return undefined;
-  for (const c of crops) if (date >= c.from && (c.end === null || date <= c.end)) return c;
+  for (const c of crops) if (date >= c[first] && (c.end === null || date <= c.end)) return c;
   return undefined;
 }
 
@@ -178,7 +172,7 @@ function addByName(byName, entries, nameOf, add) {
     const lists = name === undefined ? undefined : byName.get(name);
     if (!lists || typeof entry.date !== 'string') continue;
     for (const list of lists) {
-      const crop = costCropOf(list, entry.date);
+      const crop = cropOf(list, entry.date, 'from');
       // A text that is not a day may still fall between two days: checked only then.
       if (crop && crop.names.has(name) && isDayText(entry.date)) {
         add(crop, entry);
@@ -196,7 +190,7 @@ function shareAmongPonds(crops, entries, add) {
     if (!isDayText(entry.date)) continue;
     const holding = [];
     for (const p of ponds) {
-      const crop = costCropOf(crops.get(p.id), entry.date);
+      const crop = cropOf(crops.get(p.id), entry.date, 'from');
       if (crop && !holding.some((h) => h.crop === crop)) holding.push({ crop, area: num(p.area) });
     }
     const area = sum(holding, (h) => h.area);
@@ -277,7 +271,10 @@ function standingFish(crop) {
     const survival = sample ? num(sample.survival) : 100;
     const weightOn = growthLine(stocked, stockedWeight, samplings);
     // A day whose weight is unknown (fry stocked at 0 g, not yet weighed) takes the latest.
-    const piecesOf = (h) => num(h.kg) * 1000 / (weightOn(h.date) > 0 ? weightOn(h.date) : weight);
+    const piecesOf = (h) => {
+      const onDay = weightOn(h.date);
+      return num(h.kg) * 1000 / (onDay > 0 ? onDay : weight);
+    };
     const harvested = sum(crop.harvests.filter((h) => nameKey(h.species) === key), (h) => (num(h.pieces) > 0 ? num(h.pieces) : piecesOf(h)));
     const alive = Math.max(0, pieces * survival / 100 - harvested);
     standing.push({ fish, kg: alive * weight / 1000, pieces: alive, weight });
@@ -297,13 +294,13 @@ function growthLine(stocked, stockedWeight, samplings) {
     days.add(s.date);
     points.push({ date: s.date, weight: num(s.avgWeight) });
   }
-  const time = (day) => Date.parse(day);
   return (day) => {
     let at = 0;
     while (at + 1 < points.length && points[at + 1].date <= day) at++;
     const [a, b] = [points[at], points[at + 1]];
     if (!b || day <= a.date) return a.weight;
-    return a.weight + (b.weight - a.weight) * (time(day) - time(a.date)) / (time(b.date) - time(a.date));
+    const [t, ta, tb] = [day, a.date, b.date].map(Date.parse);
+    return a.weight + (b.weight - a.weight) * (t - ta) / (tb - ta);
   };
 }
 

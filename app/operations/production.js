@@ -269,7 +269,7 @@ function followPondFish(record) {
   if (!crops?.length) return;
   const running = crops.at(-1).end === null ? crops.at(-1) : null;
   const fishKg = running ? Math.round(sum(standingFish(running), (f) => f.kg) * 10) / 10 : 0;
-  if (num(pond.fishKg) !== fishKg || typeof pond.fishKg !== 'number') replaceRecord('ponds', pond, { ...pond, fishKg });
+  if (pond.fishKg !== fishKg) replaceRecord('ponds', pond, { ...pond, fishKg });
 }
 
 function stockingDelete(id) {

@@ -29,7 +29,7 @@ const PERIOD_LABEL = 'সময়: ';
 function periodRange(period, now = new Date()) {
   if (period === CUSTOM_PERIOD[0]) return customRange;
   if (period.startsWith(MONTH_PERIOD)) {
-    const [y, m] = period.slice(MONTH_PERIOD.length).split('-').map(Number);
+    const [y, m] = periodMonth(period);
     return [new Date(y, m - 1, 1), new Date(y, m, 0)].map(localDay);
   }
   const [y, m] = [now.getFullYear(), now.getMonth()];
@@ -57,13 +57,13 @@ function periodLine(range) {
 function printHead(range) {
   const s = state.settings;
   const dates = range ? `${fmtDate(range[0])} – ${fmtDate(range[1])}` : '';
-  const period = reportPeriod === CUSTOM_PERIOD[0] ? dates : `${periodOptions().find(([id]) => id === reportPeriod)[1]}${dates ? ` (${dates})` : ''}`;
+  const period = reportPeriod === CUSTOM_PERIOD[0] ? dates : `${periodName(reportPeriod)}${dates ? ` (${dates})` : ''}`;
   return `<div class="print-head"><h2>${esc(s.farmName)}</h2><p>${esc(s.address)}<br>${esc(s.phone)}</p>` +
     `<p>${PERIOD_LABEL}${period}</p><p>ছাপার তারিখ: ${fmtDate(today())}</p></div>`;
 }
 
 // Every month in which any list has a dated record, newest first (and the chosen one,
-// even when its records are gone), as [value, label].
+// even when its records are gone), as period values.
 function recordMonths() {
   const months = new Set();
   for (const list of Object.values(state)) {
@@ -79,18 +79,24 @@ function recordMonths() {
     }
   }
   if (reportPeriod.startsWith(MONTH_PERIOD)) months.add(reportPeriod.slice(MONTH_PERIOD.length));
-  return [...months].sort().reverse().map((key) => {
-    const [y, m] = key.split('-').map(Number);
-    return [MONTH_PERIOD + key, MONTH_LONG.format(new Date(y, m - 1, 1))];
-  });
+  return [...months].sort().reverse().map((key) => MONTH_PERIOD + key);
 }
 
-function periodOptions() {
-  return [...PERIODS, ...recordMonths(), CUSTOM_PERIOD];
+// One of the five by its label, a month as the page writes a month.
+function periodName(period) {
+  if (!period.startsWith(MONTH_PERIOD)) return PERIODS.find(([id]) => id === period)[1];
+  const [y, m] = periodMonth(period);
+  return MONTH_LONG.format(new Date(y, m - 1, 1));
+}
+
+// The year and month (1 to 12) of a month's period.
+function periodMonth(period) {
+  return period.slice(MONTH_PERIOD.length).split('-').map(Number);
 }
 
 function periodSelect() {
-  const options = periodOptions().map(([id, label]) =>
+  const months = recordMonths().map((id) => [id, periodName(id)]);
+  const options = [...PERIODS, ...months, CUSTOM_PERIOD].map(([id, label]) =>
     `<option value="${id}"${id === reportPeriod ? ' selected' : ''}>${label}</option>`).join('');
   return `<select id="reportPeriod" class="period-select" aria-label="${PERIOD_LABEL.slice(0, -2)}">${options}</select>` +
     (reportPeriod === CUSTOM_PERIOD[0] ? customInputs() : '');
