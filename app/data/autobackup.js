@@ -8,23 +8,31 @@
    last-backup line, and is tried again.
 
    The folder may hold the only copy of a farm whose computer died. So it holds one farm:
-   the farm carries a `farmId` from the moment it has a folder, and a file is this farm's
-   only when it carries that id or this profile wrote it. Another farm's files are never
-   replaced or removed; when the newest file is another farm's (a new computer finding the
-   files of the farm it replaces), nothing is written and its restore is offered. A farm
-   nobody has written in yet (a fresh demo, an empty start) is never written at all. */
+   the farm carries a `farmId` from the moment it has a folder, and a file that carries an
+   id is this farm's only when the id is this farm's; a file without one (written before
+   files carried it) is this farm's when this profile wrote it into this folder. Another
+   farm's files are never replaced or removed; when the newest file is another farm's (a
+   new computer finding the files of the farm it replaces), nothing is written and its
+   restore is offered. The newest file is the latest save, told by the save's stamp that
+   each automatic file carries last (`savedAt`), not by the date in its name: a clock may
+   run ahead or be set back. A farm nobody has written in yet (a fresh demo, an empty
+   start) is never written at all, and a reset is a farm of its own. */
 
 const FOLDER_DB = 'OrvantaPondrixFolder';
 const FOLDER_STORE = 'folder';
 const FOLDER_KEY = 'backup';
 const AUTO_AT_KEY = 'orvanta_pondrix_last_auto_backup';
 const AUTO_FAILED_KEY = 'orvanta_pondrix_auto_backup_failed';
-// The names of the automatic files this profile wrote: its own, whatever they carry.
+// The names of the automatic files this profile wrote into the folder kept under
+// WRITTEN_IN_KEY; they count only for files that carry no farmId.
 const AUTO_WRITTEN_KEY = 'orvanta_pondrix_auto_backup_files';
+const WRITTEN_IN_KEY = 'written-in';
 // Changed whenever a window chooses, changes or stops the folder: the others look again.
 const FOLDER_CHANGED_KEY = 'orvanta_pondrix_backup_folder_changed';
 const AUTO_LOCK = 'orvanta_pondrix_auto_backup';
 const AUTO_FILE = /^pondrix-auto-(\d{4}-\d{2}-\d{2})\.json$/;
+// What the browser leaves of a write into an automatic file cut short.
+const AUTO_SWAP = /^pondrix-auto-\d{4}-\d{2}-\d{2}\.json.*\.crswap$/;
 // Written first, then moved to the day's name: a write cut short never spoils a good file.
 const AUTO_TEMP = 'pondrix-auto-writing.tmp';
 const AUTO_KEEP = 30;
@@ -39,6 +47,7 @@ const AUTO_TIME = new Intl.DateTimeFormat(LOCALE, { hour: '2-digit', minute: '2-
 
 // kind: 'unsupported' | 'none' | 'ok' | 'permission' | 'notfound' | 'error' (with message)
 // | 'foreign' (with file: the newest file, another farm's, with its farmName).
+// A listed file: { day, name, handle }, and once its end is read, savedAt (0: none).
 let autoBackup = { kind: 'none' };
 let backupFolder = null;
 let folderFiles = null; // the automatic files of the folder, newest first, when it could be read
@@ -146,8 +155,8 @@ function withAutoLock(work) {
 // The farm as stored, read under the farm's lock so that no save is half seen; the farm
 // shown when nothing was saved yet.
 async function storedFarmForBackup() {
-  const saved = await withFarmLock(() => storageRead());
-  return saved && saved.settings ? saved : state;
+  const saved = await withFarmLock(() => readStored());
+  return saved.farm && saved.farm.settings ? saved : { farm: state, stamp: heldStamp };
 }
 
 // The text of the farm as stored. Reading ten years back from the database is one long
@@ -161,12 +170,20 @@ async function storedFarmChunks() {
     const rev = await withFarmLock(async () => { await catchUp(); return knownRev; });
     if (rev === null) break;
     try {
-      return await backupChunks(state, () => knownRev === rev && undoSteps === null);
+      return await backupChunks(state, () => knownRev === rev && undoSteps === null, fileEnd(state, heldStamp));
     } catch (error) {
       if (error !== FARM_CHANGED) throw error;
     }
   }
-  return backupChunks(await storedFarmForBackup());
+  const { farm, stamp } = await storedFarmForBackup();
+  return backupChunks(farm, undefined, fileEnd(farm, stamp));
+}
+
+// The keys an automatic file ends with, whatever the farm's own order: its identity, then
+// the stamp of the save it holds. A farm stored before saves were stamped counts as the
+// oldest save.
+function fileEnd(farm, stamp) {
+  return { farmId: farm.farmId, savedAt: stamp || 1 };
 }
 
 // True when the day's file was written. The folder is read again first: another window
@@ -210,7 +227,7 @@ function writeAutoBackup() {
 async function folderOfThisFarm() {
   await removeLeftovers();
   const files = await autoFilesOf(backupFolder);
-  const foreign = await foreignFile(files);
+  const foreign = await foreignFile(await newestFirst(files));
   if (foreign) {
     showAutoBackup({ kind: 'foreign', file: foreign });
     await listFolder(files);
@@ -233,6 +250,7 @@ async function inspectFolder() {
 }
 
 // The newest file, and today's (which a write would replace), must be this farm's.
+// files: newest first.
 async function foreignFile(files) {
   const todays = files.find((f) => f.day === today());
   for (const file of [files[0], todays]) {
@@ -246,11 +264,6 @@ async function foreignFile(files) {
 function newFarmId() {
   const bytes = crypto.getRandomValues(new Uint8Array(12));
   return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
-}
-
-// A farm that replaces the held one (a demo reset) stays the same farm to its folder.
-function withFarmId(farm, from) {
-  return from && Object.hasOwn(from, 'farmId') ? { ...farm, farmId: from.farmId } : farm;
 }
 
 // A farm with a folder carries its identity in every copy of it. Saving it is no
@@ -295,25 +308,52 @@ function adoptEarlierFiles(files) {
   saveWrittenNames(files.filter((f) => lastDay && f.day <= lastDay).map((f) => f.name));
 }
 
+// A file's identity decides; the names this profile wrote only speak for files without one.
 async function isThisFarms(file, names = writtenNames()) {
-  if (names?.includes(file.name)) return true;
-  const id = await farmIdOf(file);
-  return Boolean(id) && id === state.farmId;
+  const { id } = await fileMark(file);
+  return id ? id === state.farmId : Boolean(names?.includes(file.name));
 }
 
 // Files are read at most once a session for their identity while they stay unchanged.
-const fileIds = new Map();
+const fileMarks = new Map();
 
-async function farmIdOf(file) {
+// { id, savedAt } of a file: its farmId ('' for none) and its save's stamp (0 for none).
+async function fileMark(file) {
   const blob = await file.handle.getFile();
-  const stamp = `${blob.size}:${blob.lastModified}`;
-  const known = fileIds.get(file.name);
-  if (known?.stamp === stamp) return known.id;
-  // Written by this page the identity is the last key: the file's end says it.
-  const end = /\n  "farmId": ("(?:[^"\\\n]|\\.)*")\n}\s*$/.exec(await blob.slice(-400).text());
-  const id = end ? JSON.parse(end[1]) : textOf(topLevelValue(await blob.text(), 'farmId') ?? '');
-  fileIds.set(file.name, { stamp, id });
-  return id;
+  const version = `${blob.size}:${blob.lastModified}`;
+  const known = fileMarks.get(file.name);
+  if (known?.version === version) return known.mark;
+  const mark = endMark(await blob.slice(-400).text()) ?? wholeMark(await blob.text());
+  fileMarks.set(file.name, { version, mark });
+  return mark;
+}
+
+// Written by this page the identity and the stamp are the last keys: the file's end says
+// them. An end without them is no answer: the file is read whole.
+const FILE_END = /\n  "farmId": ("(?:[^"\\\n]|\\.)*")(?:,\n  "savedAt": ([^,\n]*))?\n}\s*$/;
+
+function endMark(tail) {
+  const end = FILE_END.exec(tail);
+  return end ? { id: textOf(JSON.parse(end[1])), savedAt: stampOf(end[2] === undefined ? undefined : safeJSON(end[2])) } : null;
+}
+
+function wholeMark(text) {
+  return { id: textOf(topLevelValue(text, 'farmId') ?? ''), savedAt: stampOf(topLevelValue(text, 'savedAt')) };
+}
+
+function stampOf(value) {
+  return typeof value === 'number' && Number.isFinite(value) && value > 0 ? value : 0;
+}
+
+function safeJSON(text) {
+  try { return JSON.parse(text); } catch { return undefined; }
+}
+
+// The files, newest save first: those with a stamp by it, then those without by their
+// day. A file that cannot be read counts as one without a stamp.
+async function newestFirst(files) {
+  const marked = await Promise.all(files.map(async (f) => ({ ...f, savedAt: (await fileMark(f).catch(() => null))?.savedAt ?? 0 })));
+  return marked.sort((a, b) => b.savedAt - a.savedAt || (a.day < b.day ? 1 : a.day > b.day ? -1 : 0));
 }
 
 async function farmNameOf(file) {
@@ -350,7 +390,7 @@ function topLevelValue(text, key) {
 // it (megabytes each): nothing else would ever remove them.
 async function removeLeftovers() {
   for await (const [name] of backupFolder.entries()) {
-    if (name === AUTO_TEMP || (name.startsWith(AUTO_TEMP) && name.endsWith('.crswap'))) {
+    if (name === AUTO_TEMP || (name.startsWith(AUTO_TEMP) && name.endsWith('.crswap')) || AUTO_SWAP.test(name)) {
       await backupFolder.removeEntry(name).catch(() => {});
     }
   }
@@ -404,7 +444,7 @@ async function removeOldAutoFiles() {
 
 async function listFolder(files) {
   try {
-    const listed = files ?? await autoFilesOf(backupFolder);
+    const listed = await newestFirst(files ?? await autoFilesOf(backupFolder));
     folderFiles = await Promise.all(listed.map(async (f) => ({ ...f, size: (await f.handle.getFile()).size })));
   } catch {
     folderFiles = null;
@@ -421,11 +461,21 @@ function autoWritten() {
   showAutoBackup({ kind: 'ok' });
 }
 
+// What the owner can do about a failed write is told by the error's name; a cause the
+// page cannot name is shown by its own message.
+const WRITE_FAILURES = {
+  QuotaExceededError: 'ডিস্কে জায়গা নেই',
+  NotAllowedError: 'ফোল্ডারে লেখার অনুমতি নেই',
+  SecurityError: 'ফোল্ডারে লেখার অনুমতি নেই',
+  NoModificationAllowedError: 'ফোল্ডারে লেখা যাচ্ছে না',
+  InvalidModificationError: 'ফোল্ডারে লেখা যাচ্ছে না',
+};
+
 function autoFailed(error) {
   try { localStorage.setItem(AUTO_FAILED_KEY, '1'); } catch { /* tried again at the next change */ }
-  if (error?.name === 'NotFoundError') showAutoBackup({ kind: 'notfound' });
-  else if (error?.name === 'NotAllowedError') showAutoBackup({ kind: 'permission' });
-  else showAutoBackup({ kind: 'error', message: error?.message || error?.name || String(error) });
+  if (error?.name === 'NotFoundError') return showAutoBackup({ kind: 'notfound' });
+  const named = Object.hasOwn(WRITE_FAILURES, textOf(error?.name)) ? WRITE_FAILURES[error.name] : '';
+  showAutoBackup({ kind: 'error', message: named || error?.message || error?.name || String(error) });
 }
 
 /* ---- the file's text, built in slices ---- */
@@ -434,8 +484,9 @@ function autoFailed(error) {
 // of a long list is turned into text on its own, and the work pauses whenever a slice has
 // taken its time, so that a ten-year farm never holds the page. Texts in JSON hold no raw
 // line breaks, so indenting a nested record's text by its depth is safe.
-// unchanged, when given, says whether the farm is still the one begun with.
-async function backupChunks(farm, unchanged = () => true) {
+// unchanged, when given, says whether the farm is still the one begun with; end, when
+// given, holds keys written last, in its order, in place of the farm's own.
+async function backupChunks(farm, unchanged = () => true, end = null) {
   const parts = [];
   let size = 0;
   const chunks = [];
@@ -452,12 +503,15 @@ async function backupChunks(farm, unchanged = () => true) {
     sliceStart = performance.now();
   };
   // Keys JSON leaves out: nothing that storage or a parsed file gives, but the text must match.
-  const keys = Object.keys(farm).filter((key) => !['undefined', 'function', 'symbol'].includes(typeof farm[key]));
+  const source = end ? { ...farm, ...end } : farm;
+  const last = end ? Object.keys(end) : [];
+  const keys = [...Object.keys(farm).filter((key) => !last.includes(key)), ...last]
+    .filter((key) => !['undefined', 'function', 'symbol'].includes(typeof source[key]));
   if (!keys.length) return ['{}'];
   add('{');
   for (const [n, key] of keys.entries()) {
     add(`${n ? ',' : ''}\n  ${JSON.stringify(key)}: `);
-    const value = farm[key];
+    const value = source[key];
     if (!Array.isArray(value) || !value.length || typeof value.toJSON === 'function') {
       add(JSON.stringify(value, null, 2).replace(/\n/g, '\n  '));
       continue;
@@ -509,7 +563,7 @@ function autoBackupBody() {
     return '<p>কোনো ফোল্ডার বাছাই করা হয়নি। পেনড্রাইভ বা OneDrive/Google Drive-এর একটি ফোল্ডার বাছাই করুন।</p>' +
       actionRow(autoButton('choose', 'ফোল্ডার বাছাই', 'primary'));
   }
-  const change = autoButton('change', 'ফোল্ডার বদল') + autoButton('off', 'বন্ধ করুন', 'danger');
+  const change = changeButtons();
   if (kind === 'foreign') return `<p class="amber">${esc(foreignText())}</p>` + actionRow(foreignButtons());
   if (kind === 'permission') {
     return `<p class="amber">${autoStoppedText()}</p><p class="muted">ব্রাউজারের প্রশ্নে "Allow on every visit" বাছলে আর জিজ্ঞেস করবে না।</p>` +
@@ -519,7 +573,15 @@ function autoBackupBody() {
     ? `<p>ফোল্ডার: ${esc(backupFolder.name)}</p>` + (lastAutoAt ? `<p>শেষ স্বয়ংক্রিয় ব্যাকআপ: ${autoTimeText(lastAutoAt)}</p>` : '') +
       (farmUntouched() ? `<p class="muted">${UNTOUCHED_TEXT}</p>` : '')
     : `<p class="amber">${esc(autoStoppedText())}</p>`;
-  return lines + actionRow(autoButton('now', 'এখনই ব্যাকআপ', 'primary') + change) + (kind === 'ok' ? folderTable() : '');
+  return lines + actionRow(failedWriteButtons()) + (kind === 'ok' ? folderTable() : '');
+}
+
+function changeButtons() {
+  return autoButton('change', 'ফোল্ডার বদল') + autoButton('off', 'বন্ধ করুন', 'danger');
+}
+
+function failedWriteButtons() {
+  return autoButton('now', 'এখনই ব্যাকআপ', 'primary') + changeButtons();
 }
 
 function autoTimeText(at) {
@@ -542,8 +604,9 @@ function autoBackupLine() {
     return `<div id="autoBackupLine"><div class="autobackup-line"><span>${esc(foreignText())}</span>${foreignButtons()}</div></div>`;
   }
   if (!backupFolder || !isStopped()) return '<div id="autoBackupLine"></div>';
-  const allow = autoBackup.kind === 'permission' ? autoButton('allow', 'অনুমতি দিন', 'primary') : '';
-  return `<div id="autoBackupLine"><div class="autobackup-line"><span>${esc(autoStoppedText())}</span>${allow}</div></div>`;
+  const buttons = autoBackup.kind === 'permission' ? autoButton('allow', 'অনুমতি দিন', 'primary')
+    : autoBackup.kind === 'error' ? `<span class="autobackup-actions">${failedWriteButtons()}</span>` : '';
+  return `<div id="autoBackupLine"><div class="autobackup-line"><span>${esc(autoStoppedText())}</span>${buttons}</div></div>`;
 }
 
 // A new state, or a new listing, redrawn where it shows: the card, the dashboard line and
@@ -572,16 +635,29 @@ async function chooseBackupFolder() {
   } catch {
     return; // cancelled: nothing changes
   }
+  const sameFolder = await isFolderWrittenIn(handle);
   try {
-    await writeRecord(openFolderDB, FOLDER_STORE, FOLDER_KEY, handle);
+    await writeRecords(openFolderDB, FOLDER_STORE, [[FOLDER_KEY, handle], [WRITTEN_IN_KEY, handle]]);
   } catch (error) {
     toast(errorText(error), true);
     return;
   }
+  // The names written into another folder say nothing of this one's files.
+  if (!sameFolder) saveWrittenNames([]);
   backupFolder = handle;
   folderFiles = null;
   await backupNow();
   announceFolder();
+}
+
+// Whether the names this profile keeps were written into that folder. A profile that kept
+// names before their folder was kept wrote them into the folder it has.
+async function isFolderWrittenIn(handle) {
+  let writtenIn;
+  try { writtenIn = await readRecord(openFolderDB, FOLDER_STORE, WRITTEN_IN_KEY); } catch { /* as if none */ }
+  const folder = writtenIn ?? backupFolder;
+  if (!folder) return false;
+  try { return await folder.isSameEntry(handle); } catch { return false; }
 }
 
 async function allowBackupFolder() {
@@ -631,6 +707,20 @@ async function restoreFolderFile(name, file = folderFiles?.find((f) => f.name ==
 
 function restoreLatest() {
   if (autoBackup.kind === 'foreign') return restoreFolderFile(autoBackup.file.name, autoBackup.file);
+}
+
+/* ---- a farm replaced ---- */
+
+// Before a reset or a restore replaces the farm, what its folder has not yet taken.
+async function writeBeforeReplacing() {
+  if (unwrittenSince) await writeAutoBackup();
+}
+
+// A reset is a farm of its own: the names of files the farm before it wrote are not its
+// own, and the folder, holding that farm's files, is looked at again.
+async function farmReset() {
+  saveWrittenNames([]);
+  if (backupFolder && ['ok', 'foreign'].includes(autoBackup.kind)) await withAutoLock(inspectFolder);
 }
 
 const AUTO_ACTIONS = {

@@ -91,36 +91,66 @@ function exportCSV(sales = counted('sales')) {
 
 // A file is a backup when it is an object with a ponds list and every entry of every
 // list is a record: a null or a number among them would replace the farm with one
-// that no page can draw.
+// that no page can draw. What storage cannot hold faithfully is mended before anything
+// is stored: keys that name an object's prototype, and a second record of one id.
+// The stamp an automatic file carries is the file's, not the farm's.
 function parseBackup(text) {
   const data = JSON.parse(text.replace(/^\uFEFF/, ''));
   if (!isPlainObject(data) || !Array.isArray(data.ponds)) throw new Error('not a backup');
-  if (deeperThan(data, BACKUP_DEPTH)) throw new Error('not a backup');
+  if (!cleanTree(data, BACKUP_DEPTH)) throw new Error('not a backup');
   for (const key of LISTS) {
     if (Array.isArray(data[key]) && !data[key].every(isPlainObject)) throw new Error('not a backup');
   }
+  delete data.savedAt;
+  for (const key of [...LISTS, ...OPTIONAL_LISTS]) if (Array.isArray(data[key])) giveOwnIds(data, key);
   return data;
 }
 
 // No farm nests deeper than a few levels. A file nested thousands of levels deep parses,
 // but the browser cannot store it, and every later save would fail.
 const BACKUP_DEPTH = 64;
+// A parsed "__proto__" is a key of its own, kept in memory but lost or turned into the
+// prototype by a copy: the window would show another farm than storage holds.
+const PROTOTYPE_KEYS = ['__proto__', 'constructor', 'prototype'];
 
-// Whether an object nests objects deeper than that (the object itself is level 1). Walked
-// level by level without recursion, so that the depth it checks cannot overflow the
-// check, and only objects are kept: a ten-year farm holds millions of plain values.
-function deeperThan(value, limit) {
+// Takes the prototype's keys out of every object and tells whether the tree nests no
+// deeper than the limit (the object itself is level 1). Walked level by level without
+// recursion, so that the depth it checks cannot overflow the check, and only objects are
+// kept: a ten-year farm holds millions of plain values.
+function cleanTree(value, limit) {
   let level = [value];
   for (let depth = 1; level.length; depth++) {
-    if (depth > limit) return true;
+    if (depth > limit) return false;
     const next = [];
     for (const item of level) {
+      if (!Array.isArray(item)) for (const key of PROTOTYPE_KEYS) if (Object.hasOwn(item, key)) delete item[key];
       const children = Array.isArray(item) ? item : Object.values(item);
       for (const child of children) if (child !== null && typeof child === 'object') next.push(child);
     }
     level = next;
   }
-  return false;
+  return true;
+}
+
+// The prefix of the ids each list gives its new records.
+const ID_PREFIXES = {
+  ponds: 'P', fish: 'F', fry: 'FR', feed: 'FD', feeding: 'FG', medicine: 'M', customers: 'C', sales: 'S',
+  expenses: 'E', payments: 'PAY', stockings: 'ST', samplings: 'SM', harvests: 'HV', suppliers: 'SU', supplierPayments: 'SP',
+};
+
+// A record whose id an earlier record of its list carries gets a new one: a delete removes
+// every record of an id. What refers to that id stays with the first.
+function giveOwnIds(farm, key) {
+  const seen = new Set();
+  farm[key].forEach((record, at) => {
+    if (!isPlainObject(record) || !Object.hasOwn(record, 'id')) return;
+    const id = textOf(record.id);
+    if (!seen.has(id)) { seen.add(id); return; }
+    let fresh;
+    do fresh = uid(ID_PREFIXES[key]); while (seen.has(fresh));
+    seen.add(fresh);
+    farm[key][at] = { ...record, id: fresh };
+  });
 }
 
 const RESTORE_QUESTION = 'বর্তমান সব তথ্য এই ব্যাকআপের তথ্য দিয়ে বদলে যাবে। আগে বর্তমান তথ্যের একটি ব্যাকআপ নামানো হবে। চালিয়ে যাবেন?';
@@ -143,6 +173,7 @@ async function restoreFrom(event) {
 async function restoreFile(file) {
   const data = await readBackup(file);
   if (!data || !confirm(RESTORE_QUESTION)) return false;
+  await writeBeforeReplacing();
   return replaceFarm(data);
 }
 

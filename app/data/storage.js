@@ -14,6 +14,9 @@ const DB_KEY = 'orvanta_pondrix_local_v1';
 const DB_STAMP = 'stamp';
 const MIRROR_STAMP_KEY = 'orvanta_pondrix_local_v1_stamp';
 let lastStamp = 0;
+// The stamp of the farm this window holds: of its last save, or of the copy it loaded
+// (0: none known). The automatic backup writes it into its file as `savedAt`.
+let heldStamp = 0;
 
 function openDB() {
   return openDatabase(DB_NAME, DB_STORE);
@@ -89,29 +92,58 @@ function readMirrorStamp() {
 
 // Never fails: an unreadable store counts as no saved state. The mirror is read in
 // place of IndexedDB's copy only when its stamp is the newer; with equal stamps, or
-// either missing, IndexedDB's copy wins.
-async function webLoad() {
+// either missing, IndexedDB's copy wins. Gives the farm and the stamp of the copy read.
+async function readStored() {
+  const mirrorStamp = readMirrorStamp();
   try {
     const [value, stamp] = await readRecords(openDB, DB_STORE, [DB_RECORD, DB_STAMP]);
     if (value !== undefined && value !== null) {
-      const mirrorStamp = readMirrorStamp();
-      if (!(mirrorStamp && Number(stamp) && mirrorStamp > Number(stamp))) return value;
+      if (!(mirrorStamp && Number(stamp) && mirrorStamp > Number(stamp))) return { farm: value, stamp: num(stamp) };
       const mirror = safeMirror();
-      return mirror && mirror.settings ? mirror : value;
+      return mirror && mirror.settings ? { farm: mirror, stamp: mirrorStamp } : { farm: value, stamp: num(stamp) };
     }
   } catch { /* fall back to the mirror */ }
-  return safeMirror();
+  return { farm: safeMirror(), stamp: mirrorStamp };
+}
+
+async function webLoad() {
+  return (await readStored()).farm;
 }
 
 function safeMirror() {
   try { return readMirror(); } catch { return null; }
 }
 
-// Larger than any stamp before it in this window, and than the time: another window's
-// stamps come from the same clock.
-function nextStamp() {
-  lastStamp = Math.max(Date.now(), lastStamp + 1);
+// Larger than any stamp before it in this window and than either stored stamp, whatever
+// the clock says (a clock set back, another window's save): the newest backup file is
+// told by it.
+function nextStamp(storedStamp = 0) {
+  lastStamp = Math.max(Date.now(), lastStamp + 1, num(storedStamp) + 1, readMirrorStamp() + 1);
   return lastStamp;
+}
+
+// The farm and its stamp in one transaction, the stamp worked out from the one stored
+// there, so that no save of another window slips between.
+async function writeStamped(data) {
+  const db = await openDB();
+  try {
+    return await new Promise((resolve, reject) => {
+      const tx = db.transaction(DB_STORE, 'readwrite');
+      const objects = tx.objectStore(DB_STORE);
+      let stamp = 0;
+      const read = objects.get(DB_STAMP);
+      read.onsuccess = () => {
+        stamp = nextStamp(read.result);
+        objects.put(data, DB_RECORD);
+        objects.put(stamp, DB_STAMP);
+      };
+      tx.oncomplete = () => resolve(stamp);
+      tx.onerror = () => reject(tx.error);
+      tx.onabort = () => reject(tx.error || new Error('IndexedDB write aborted'));
+    });
+  } finally {
+    db.close();
+  }
 }
 
 // A save fails only when no copy could be written. A farm of a few years outgrows
@@ -119,13 +151,14 @@ function nextStamp() {
 // cannot follow keeps its last text (loading prefers IndexedDB, so it is never read
 // in place of the newer copy) and the save still counts.
 async function webSave(data) {
-  const stamp = nextStamp();
-  let inDatabase = false;
+  let stamp = 0;
   try {
-    await writeRecords(openDB, DB_STORE, [[DB_RECORD, data], [DB_STAMP, stamp]]);
-    inDatabase = true;
+    stamp = await writeStamped(data);
   } catch { /* the mirror may still hold it */ }
+  const inDatabase = stamp > 0;
+  if (inDatabase) heldStamp = stamp;
   if (inDatabase && mirrorKnownTooBig(data)) return;
+  stamp ||= nextStamp();
   try {
     localStorage.setItem(DB_KEY, JSON.stringify(data));
     rememberMirrorTooBig(null);
@@ -135,6 +168,7 @@ async function webSave(data) {
     return;
   }
   stampMirror(stamp, inDatabase);
+  heldStamp = stamp;
 }
 
 // A mirror whose stamp cannot be written has none, so that loading prefers IndexedDB; a

@@ -45,14 +45,14 @@ function withFarmLock(work) {
 async function catchUp() {
   const rev = await storedRev();
   if (rev === null || rev === knownRev) return;
-  const saved = await storageRead();
+  const { farm: saved, stamp } = await readStored();
   if (!saved || !saved.settings) return;
-  state = saved;
+  [state, heldStamp] = [saved, stamp];
   adoptRev(rev, true);
   normalize();
   recallMirrorTooBig(state);
   applySettings();
-  renderPage();
+  redrawKeepingTyped();
 }
 
 // Every change of the farm: catch up, change `state` (a throw stores nothing), save.

@@ -26,6 +26,7 @@ function modal(title, fieldsHtml, onSave, { submit = 'সংরক্ষণ', cl
     // A handler may return a line to add to the notice (what else the save did).
     let also = '';
     try {
+      figuresWithinBounds(event.target);
       await saveAndRedraw(async () => {
         const said = await onSave(values);
         also = typeof said === 'string' ? said : '';
@@ -131,6 +132,18 @@ function selectField(label, name, options, value = '', extra = '') {
 function finiteFigures(...items) {
   const bad = (v) => typeof v === 'number' && !Number.isFinite(v);
   if (items.some((item) => (isPlainObject(item) ? Object.values(item).some(bad) : bad(item)))) throw new Error('সঠিক পরিমাণ দিন');
+}
+
+// No farm counts past a million crore, in any unit: a figure beyond it is a slip of the
+// keyboard (1e308), and the sums it makes would overflow. Checked before anything else
+// of a save, in every form that takes figures.
+const FIGURE_LIMIT = 1e12;
+
+function figuresWithinBounds(form) {
+  for (const input of form.querySelectorAll('input[type=number]')) {
+    const text = input.value.trim();
+    if (text !== '' && !(Math.abs(Number(text)) <= FIGURE_LIMIT)) throw new Error('সঠিক পরিমাণ দিন');
+  }
 }
 
 // Through the record helpers, so that a save that fails puts the list back; a list the

@@ -82,6 +82,20 @@ function renderPage() {
   startFills(content);
 }
 
+// The page drawn again for a farm another window saved. What the owner is typing into the
+// page's own forms (the settings, the feed rates) stays: each input whose text differs
+// from what was drawn keeps it, and the others show the stored values.
+function redrawKeepingTyped() {
+  const typed = [...document.querySelectorAll('#content form[id] input[name]')]
+    .filter((input) => input.value !== input.defaultValue)
+    .map((input) => [input.form.id, input.name, input.value]);
+  renderPage();
+  for (const [form, name, value] of typed) {
+    const input = byId(form)?.elements.namedItem(name);
+    if (input instanceof HTMLInputElement) input.value = value;
+  }
+}
+
 // What prints is the whole page: a long list still filling is completed first.
 function printPage() {
   completeFills();

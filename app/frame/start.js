@@ -13,9 +13,9 @@ async function init() {
     // The revision is read before the farm: a save landing in between only costs
     // one catch-up more.
     const rev = await storedRev();
-    const saved = await storageRead();
+    const { farm: saved, stamp } = await readStored();
     const stored = Boolean(saved && saved.settings);
-    if (stored) state = saved;
+    if (stored) [state, heldStamp] = [saved, stamp];
     else writeUntouched(true);
     normalize();
     adoptRev(rev, stored);

@@ -41,7 +41,7 @@ function paymentCancel(id) {
 
 function customerForm(id) {
   recordDialog({
-    list: 'customers', prefix: 'C', id, titles: ['নতুন ক্রেতা', 'ক্রেতা সম্পাদনা'], missing: CUSTOMER_MISSING,
+    list: 'customers', prefix: 'C', id, named: true, titles: ['নতুন ক্রেতা', 'ক্রেতা সম্পাদনা'], missing: CUSTOMER_MISSING,
     defaults: () => ({ name: '', phone: '', type: 'পাইকার', totalBuy: 0, due: 0, lastBuy: today() }),
     inputs: [
       recordInput('নাম', 'name'),
@@ -67,6 +67,7 @@ function paymentForm(id) {
       if (!current) throw new Error(CUSTOMER_MISSING);
       const amount = num(form.get('amount'));
       if (amount <= 0 || amount > num(current.due)) throw new Error('সঠিক পরিমাণ দিন');
+      finiteFigures(num(current.due) - amount);
       current.due = num(current.due) - amount;
       state.payments.unshift({ id: uid('PAY'), customerId: current.id, date: form.get('date'), amount });
     });

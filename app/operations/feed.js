@@ -23,7 +23,7 @@ function renderFeed(el) {
 
 function feedForm(id) {
   recordDialog({
-    list: 'feed', prefix: 'FD', id, titles: ['খাদ্য স্টক যোগ', 'খাদ্য সম্পাদনা'],
+    list: 'feed', prefix: 'FD', id, named: true, titles: ['খাদ্য স্টক যোগ', 'খাদ্য সম্পাদনা'],
     missing: 'খাদ্য পাওয়া যায়নি',
     defaults: () => ({ name: '', bags: 0, kgPerBag: 25, buyPrice: 0 }),
     inputs: [

@@ -78,6 +78,7 @@ function feedingForm() {
       const feed = recordNamed('feed', form.get('feed'));
       if (!feed) throw new Error('খাদ্য পাওয়া যায়নি');
       if (quantity > num(feed.bags) * num(feed.kgPerBag)) throw new Error('খাদ্য স্টক পর্যাপ্ত নয়');
+      finiteFigures(bagsAfterFeeding(feed, quantity), num(form.get('cost')));
       feed.bags = bagsAfterFeeding(feed, quantity);
       state.feeding.unshift(feedingEntry(form.get('date'), form.get('pond'), form.get('feed'), quantity,
         form.get('time'), form.get('worker'), num(form.get('cost'))));

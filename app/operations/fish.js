@@ -14,7 +14,7 @@ function renderFish(el) {
 
 function fishForm(id) {
   recordDialog({
-    list: 'fish', prefix: 'F', id, titles: ['মাছ স্টক যোগ', 'মাছ স্টক সম্পাদনা'],
+    list: 'fish', prefix: 'F', id, named: true, titles: ['মাছ স্টক যোগ', 'মাছ স্টক সম্পাদনা'],
     defaults: () => ({ name: '', kg: 0, avgWeight: 1, price: 0, pond: '' }),
     inputs: [
       recordInput('মাছের নাম', 'name'),

@@ -14,7 +14,7 @@ function renderFry(el) {
 
 function fryForm(id) {
   recordDialog({
-    list: 'fry', prefix: 'FR', id, titles: ['পোনা স্টক যোগ', 'পোনা সম্পাদনা'],
+    list: 'fry', prefix: 'FR', id, named: true, titles: ['পোনা স্টক যোগ', 'পোনা সম্পাদনা'],
     defaults: () => ({ name: '', qty: 0, size: '', price: 0, hatchery: '' }),
     inputs: [
       recordInput('প্রজাতি', 'name'),

@@ -21,7 +21,7 @@ function renderPonds(el) {
 
 function pondForm(id) {
   recordDialog({
-    list: 'ponds', prefix: 'P', id, titles: ['নতুন পুকুর', 'পুকুর সম্পাদনা'],
+    list: 'ponds', prefix: 'P', id, named: true, titles: ['নতুন পুকুর', 'পুকুর সম্পাদনা'],
     defaults: () => ({ name: '', area: '', depth: '', fishKg: 0, stockDate: today(), owner: state.settings.owner, status: 'ভালো' }),
     inputs: [
       recordInput('পুকুরের নাম', 'name'),

@@ -166,13 +166,14 @@ function stockingForm() {
     field('দাম/পিস', 'price', num(stockNamed('fry', fry[0])?.price), 'number'),
     (form) => {
       const [count, price] = [num(form.get('count')), num(form.get('price'))];
+      const pond = pondOfForm(form);
       const stock = stockNamed('fry', form.get('species'));
       if (!stock || count <= 0 || price < 0) throw new Error('সঠিক পরিমাণ দিন');
       finiteFigures(count, price, num(form.get('avgWeight')), count * price);
       if (count > num(stock.qty)) throw new Error('পোনার স্টক পর্যাপ্ত নয়');
       replaceRecord('fry', stock, { ...stock, qty: num(stock.qty) - count });
       addProduction('stockings', {
-        id: uid('ST'), date: form.get('date'), ...pondOfForm(form), species: form.get('species'), fish: form.get('fish'),
+        id: uid('ST'), date: form.get('date'), ...pond, species: form.get('species'), fish: form.get('fish'),
         count, avgWeight: num(form.get('avgWeight')), price,
       });
     });
@@ -181,11 +182,14 @@ function stockingForm() {
 }
 
 // The pond chosen, by its name of today and by its id, which a rename does not change.
+// A pond deleted while the dialog was open takes nothing.
 function pondOfForm(form) {
   const name = form.get('pond');
   const pond = recordNamed('ponds', name);
-  return pond ? { pond: name, pondId: pond.id } : { pond: name };
+  if (!pond) throw new Error(POND_MISSING);
+  return { pond: name, pondId: pond.id };
 }
+const POND_MISSING = 'পুকুর পাওয়া যায়নি';
 
 // The fish of every stocking, then those of the fish stock, each once.
 function samplingSpecies() {
@@ -206,10 +210,11 @@ function samplingForm() {
     field('বেঁচে আছে (%)', 'survival', 100, 'number'),
     (form) => {
       const [weight, survival] = [num(form.get('avgWeight')), num(form.get('survival'))];
+      const pond = pondOfForm(form);
       if (weight <= 0 || survival <= 0 || survival > 100) throw new Error('সঠিক পরিমাণ দিন');
       finiteFigures(weight);
       addProduction('samplings', {
-        id: uid('SM'), date: form.get('date'), ...pondOfForm(form), species: form.get('species'),
+        id: uid('SM'), date: form.get('date'), ...pond, species: form.get('species'),
         avgWeight: weight, survival,
       });
     });
@@ -231,12 +236,13 @@ function harvestForm() {
     selectField('পুকুর খালি হলো', 'final', HARVEST_FINAL, HARVEST_FINAL[0]),
     (form) => {
       const [quantity, pieces, rate] = [num(form.get('kg')), num(form.get('pieces')), num(form.get('rate'))];
+      const pond = pondOfForm(form);
       const stock = stockNamed('fish', form.get('species'));
       if (!stock || quantity <= 0 || pieces < 0 || rate < 0) throw new Error('সঠিক পরিমাণ দিন');
       finiteFigures(quantity, pieces, rate, quantity * rate, num(stock.kg) + quantity);
       replaceRecord('fish', stock, { ...stock, kg: num(stock.kg) + quantity });
       addProduction('harvests', {
-        id: uid('HV'), date: form.get('date'), ...pondOfForm(form), species: form.get('species'),
+        id: uid('HV'), date: form.get('date'), ...pond, species: form.get('species'),
         kg: quantity, final: form.get('final') === HARVEST_FINAL[1], pieces, rate,
       });
     });

@@ -124,6 +124,12 @@ function bandsOfForm(form) {
 
 async function saveFeedRates(event) {
   event.preventDefault();
+  try {
+    figuresWithinBounds(event.target);
+  } catch (error) {
+    toast(errorText(error), true);
+    return;
+  }
   const bands = bandsOfForm(new FormData(event.target));
   if (!bands) {
     toast('সঠিক হার দিন', true);

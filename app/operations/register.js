@@ -64,7 +64,8 @@ function pondNames() {
 // lists keep a change no copy took in memory, as they always have. added: markup and a
 // step of the new record's dialog only (step(form, record) runs in the same save).
 // edited(before, after): a step of an edit's save; what it returns is added to the notice.
-function recordDialog({ list, prefix, id, titles: [titleNew, titleEdit], defaults, inputs, missing = 'তথ্য পাওয়া যায়নি', check, undoable = false, added, edited }) {
+// named: the record is known by its name, so a name that shows nothing is refused.
+function recordDialog({ list, prefix, id, titles: [titleNew, titleEdit], defaults, inputs, missing = 'তথ্য পাওয়া যায়নি', check, undoable = false, added, edited, named = false }) {
   const stored = id === undefined ? undefined : records(list).find((r) => r.id === id);
   const record = stored || defaults();
   const html = inputs.map((input) => inputMarkup(input, record[input.key])).join('') + (stored ? '' : added?.html ?? '');
@@ -77,6 +78,8 @@ function recordDialog({ list, prefix, id, titles: [titleNew, titleEdit], default
       if (stored && value === opened.get(input.key) && showedStored(input.key)) continue;
       next[input.key] = input.type === 'number' ? num(value) : value;
     }
+    if (named && !nameKey(next.name)) throw new Error('নাম দিন');
+    finiteFigures(next);
     check?.(next);
     if (next.id === undefined) next.id = uid(prefix);
     if (undoable) upsert(list, next); else keepRecord(list, next);

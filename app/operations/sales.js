@@ -97,6 +97,7 @@ function saleForm() {
       if (qty > num(stock.kg)) throw new Error('মাছের স্টক পর্যাপ্ত নয়');
       const customer = recordNamed('customers', form.get('customer'));
       if (!customer) throw new Error(CUSTOMER_MISSING);
+      finiteFigures(total, paid, due, num(stock.kg) - qty, num(customer.totalBuy) + total, num(customer.due) + due);
       const date = form.get('date');
       stock.kg = num(stock.kg) - qty;
       customer.totalBuy = num(customer.totalBuy) + total;

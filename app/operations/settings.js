@@ -36,6 +36,7 @@ async function saveSettings(event) {
   event.preventDefault();
   const form = new FormData(event.target);
   try {
+    figuresWithinBounds(event.target);
     await changeFarm(() => {
       const s = state.settings;
       for (const key of ['farmName', 'address', 'owner', 'phone']) s[key] = form.get(key);
@@ -53,24 +54,35 @@ async function saveSettings(event) {
   }
 }
 
+// The demo farm is a new farm, with no identity until it has a folder's file. A reset
+// whose save fails leaves the farm as it was.
 async function resetToDemo() {
   if (!confirm('সব Local data মুছে ডেমো ডেটা ফেরত আনবেন?')) return;
+  await writeBeforeReplacing();
   try {
-    await changeFarm(() => { state = withFarmId(seed(), state); markUntouched(); });
-    applySettings();
-    renderPage();
-    toast('ডেমো ডেটা রিসেট হয়েছে');
+    await changeFarm(() => { replaceState(seed()); markUntouched(); });
   } catch (error) {
     toast(errorText(error), true);
+    return;
   }
+  applySettings();
+  renderPage();
+  toast('ডেমো ডেটা রিসেট হয়েছে');
+  await farmReset();
 }
 
 // The owner's own books begin empty: every record goes, the settings stay. The farm as
 // it was leaves first as a backup file, and a save that fails puts it back.
 async function startEmptyFarm() {
   if (!confirm('সব তথ্য মুছে খালি খামার শুরু করবেন? আগে একটি ব্যাকআপ ফাইল নামানো হবে।')) return;
+  await writeBeforeReplacing();
   try {
-    await changeFarm(() => { downloadBackup(); replaceState(withoutDemoOwner(emptiedFarm(state))); markUntouched(); });
+    await changeFarm(() => {
+      downloadBackup();
+      const { farmId, ...farm } = withoutDemoOwner(emptiedFarm(state));
+      replaceState(farm);
+      markUntouched();
+    });
   } catch (error) {
     toast(errorText(error), true);
     return;
@@ -79,6 +91,7 @@ async function startEmptyFarm() {
   applySettings();
   openPage('settings');
   toast('খালি খামার শুরু হয়েছে');
+  await farmReset();
 }
 
 // The demo's owner, phone and address are no one's: those still holding them are

@@ -39,8 +39,7 @@ function supplierPaymentsCard() {
 function supplierForm(id) {
   recordDialog({
     list: 'suppliers', prefix: 'SU', id, titles: ['সরবরাহকারী যোগ', 'সরবরাহকারী সম্পাদনা'],
-    defaults: () => ({ name: '', phone: '', address: '', due: 0 }), missing: SUPPLIER_MISSING, undoable: true,
-    check: (supplier) => { if (!nameKey(supplier.name)) throw new Error('নাম দিন'); },
+    defaults: () => ({ name: '', phone: '', address: '', due: 0 }), missing: SUPPLIER_MISSING, undoable: true, named: true,
     inputs: [
       recordInput('নাম', 'name'),
       // A supplier made by a purchase on credit has neither yet; the owner adds them when known.
@@ -119,6 +118,7 @@ function buyOnCredit(party, total, paidText) {
   const paid = textOf(paidText).trim() === '' ? total : num(paidText);
   if (paid < 0 || paid > total) throw new Error('সঠিক পরিমাণ দিন');
   finiteFigures(paid, total - paid);
+  if (paid < total && !nameKey(party)) throw new Error('নাম দিন');
   let supplier = supplierNamed(party);
   let made = false;
   if (!supplier && paid < total) {

@@ -4,96 +4,12 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { pageAddresses, start, stored, text, withPage, toastText, downloaded, submitDialog } from './browser.mjs';
+import { startWithFolder as startFolder, standInFolder, folder, putFiles, waitForFile, saveFarmName, openCard, cardButtons, farmFile, autoNames, autoText, storedStamp } from './folder.mjs';
 
 let urls;
 before(async () => { urls = await pageAddresses(); });
 
-// The picker hands out the folder "backups" of the private file system. The permission
-// the folder reports can be set by the test (`window.folderPermission`), as a browser
-// restart would leave it.
-function standInFolder() {
-  window.showDirectoryPicker = async (options) => {
-    window.pickedWith = options;
-    const root = await navigator.storage.getDirectory();
-    return root.getDirectoryHandle('backups', { create: true });
-  };
-  const permission = () => localStorage.getItem('test-permission') || 'granted';
-  FileSystemHandle.prototype.queryPermission = async () => permission();
-  FileSystemHandle.prototype.requestPermission = async () => {
-    const answer = localStorage.getItem('test-answer') || 'granted';
-    if (answer === 'granted') localStorage.removeItem('test-permission');
-    return answer;
-  };
-}
-
-// The folder's files: name → text.
-const folder = (p) => p.evaluate(async () => {
-  const root = await navigator.storage.getDirectory();
-  let dir;
-  try { dir = await root.getDirectoryHandle('backups'); } catch { return null; }
-  const out = {};
-  for await (const [name, h] of dir.entries()) {
-    // A write under way may move or remove a file between the listing and the reading.
-    try { out[name] = await (await h.getFile()).text(); } catch { /* not there any more */ }
-  }
-  return out;
-});
-
-const putFiles = (p, files) => p.evaluate(async (files) => {
-  const root = await navigator.storage.getDirectory();
-  const dir = await root.getDirectoryHandle('backups', { create: true });
-  for (const [name, content] of Object.entries(files)) {
-    const w = await (await dir.getFileHandle(name, { create: true })).createWritable();
-    await w.write(content);
-    await w.close();
-  }
-}, files);
-
-// Waits, on the test's own clock, until the folder holds that file (with that text in it).
-async function waitForFile(p, name, holding = '') {
-  for (let i = 0; i < 100; i++) {
-    const files = await folder(p);
-    if (files?.[name]?.includes(holding)) return files[name];
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  assert.fail(`${name} never came`);
-}
-
-// A change of the farm, saved from the settings page: its notice comes at once, whatever
-// the folder is doing.
-async function saveFarmName(p, name) {
-  await p.click('[data-page="settings"]');
-  await p.fill('[name=farmName]', name);
-  await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.click('#settingsForm [type=submit]');
-  assert.equal(await toastText(p), 'সেটিংস সংরক্ষণ হয়েছে', 'the save is not held up');
-}
-
-// The page on 15 June, the owner's farm (one change saved), the folder chosen and its first
-// file written.
-async function startWithFolder(b, p, url = urls.http) {
-  await p.clock.install({ time: new Date('2026-06-15T06:00:00Z') });
-  await p.addInitScript(standInFolder);
-  await start(b, url);
-  await saveFarmName(p, 'মালিকের খামার');
-  await openCard(p);
-  await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.click('[data-auto="choose"]');
-  assert.equal(await toastText(p), 'ব্যাকআপ ফোল্ডারে রাখা হয়েছে');
-}
-
-async function openCard(p) {
-  await p.click('[data-page="settings"]');
-  return p.locator('#autoBackupCard');
-}
-
-const cardButtons = (p) => p.locator('#autoBackupCard .actionrow button').allInnerTexts();
-
-// A file of a farm in the backup's own layout: the identity, when given, as its last key.
-const farmFile = (farmName, farmId, extra = {}) =>
-  JSON.stringify({ version: 1, settings: { farmName }, ponds: [], ...extra, ...(farmId ? { farmId } : {}) }, null, 2);
-
-const autoNames = (files) => Object.keys(files).filter((n) => /^pondrix-auto-\d{4}-\d{2}-\d{2}\.json$/.test(n)).sort().reverse();
+const startWithFolder = (b, p, url = urls.http) => startFolder(b, p, url);
 
 test('choosing a folder writes the backup button\'s file at once; a burst of changes is written once, 5 s after its end', () => withPage(async (b, p) => {
   await p.clock.install({ time: new Date('2026-06-15T06:00:00Z') });
@@ -115,8 +31,11 @@ test('choosing a folder writes the backup button\'s file at once; a burst of cha
   assert.match(db.farmId, /^[0-9a-f]{24}$/);
   const button = await downloaded(p, () => p.click('#backupBtn'));
   assert.deepEqual(Object.keys(await folder(p)), ['pondrix-auto-2026-06-15.json']);
-  assert.equal((await folder(p))['pondrix-auto-2026-06-15.json'], button.bytes.toString());
+  // The folder's file is the button's farm, ending with its identity and its save's stamp.
+  const stamp = await storedStamp(p);
+  assert.equal((await folder(p))['pondrix-auto-2026-06-15.json'], autoText(JSON.parse(button.bytes), stamp));
   assert.equal(JSON.parse(button.bytes).farmId, db.farmId);
+  assert.equal('savedAt' in JSON.parse(button.bytes), false, 'the button\'s file carries no stamp');
   assert.deepEqual(await card.locator('p').allInnerTexts(), ['ফোল্ডার: backups', 'শেষ স্বয়ংক্রিয় ব্যাকআপ: ১৫ জুন, ২০২৬ ০৬:০০']);
   assert.deepEqual(await cardButtons(p), ['এখনই ব্যাকআপ', 'ফোল্ডার বদল', 'বন্ধ করুন']);
   assert.deepEqual(await card.locator('th').allInnerTexts(), ['তারিখ', 'আকার', 'অ্যাকশন']);
@@ -136,7 +55,7 @@ test('choosing a folder writes the backup button\'s file at once; a burst of cha
   assert.equal(await written(), first, 'not once per change');
   await p.clock.runFor(2000);
   await waitForFile(p, 'pondrix-auto-2026-06-15.json', 'নতুন-২');
-  assert.equal(await written(), JSON.stringify((await stored(p)).db, null, 2), 'the farm as saved');
+  assert.equal(await written(), autoText((await stored(p)).db, await storedStamp(p)), 'the farm as saved');
   assert.match(await text(p, '#backupState'), /^শেষ ব্যাকআপ: ১৫ জুন, ২০২৬$/);
 
   // Changes every 4 seconds never leave a 5-second pause: the first still waits no longer
@@ -196,8 +115,9 @@ test('a fresh demo farm and an empty start are never written; the first change o
   await waitForFile(p, 'pondrix-auto-2026-06-15.json', 'আমার খামার');
   const farmId = (await stored(p)).db.farmId;
 
-  // An empty start, and then a demo reset: neither is written, and the farm stays the
-  // folder's farm.
+  // An empty start, and then a demo reset: each is a farm of its own, with no identity.
+  // The folder then holds another farm's files: nothing is written, and the latest save
+  // of the owner's farm is offered back.
   for (const [button, notice] of [['#emptyFarm', 'খালি খামার শুরু হয়েছে'], ['#demoReset', 'ডেমো ডেটা রিসেট হয়েছে']]) {
     const before = await folder(p);
     await openCard(p);
@@ -205,12 +125,23 @@ test('a fresh demo farm and an empty start are never written; the first change o
     await p.evaluate(() => byId('toast').classList.add('hidden'));
     if (button === '#emptyFarm') await downloaded(p, () => p.click(button)); else await p.click(button);
     assert.equal(await toastText(p), notice);
-    assert.equal((await stored(p)).db.farmId, farmId, 'the farm keeps its identity');
+    assert.equal(Object.hasOwn((await stored(p)).db, 'farmId'), false, 'a new farm');
+    const foreign = /^এই ফোল্ডারে অন্য খামারের ব্যাকআপ আছে: আমার খামার, ১৫ জুন, ২০২৬$/;
+    await p.locator('#autoBackupCard .amber').waitFor();
+    assert.match(await text(p, '#autoBackupCard p'), foreign);
+    assert.deepEqual(await cardButtons(p), ['সর্বশেষটি রিস্টোর করুন', 'অন্য ফোল্ডার বাছাই']);
+    await saveFarmName(p, 'রিসেটের পরে');
     await p.clock.runFor(70000);
-    await p.evaluate(() => byId('toast').classList.add('hidden'));
-    await p.click('[data-auto="now"]');
-    assert.equal(await toastText(p), untouched);
     assert.deepEqual(await folder(p), before, button);
+    await p.click('[data-page="dashboard"]');
+    assert.match(await text(p, '.autobackup-line > span:first-child'), foreign);
+    // Back to the owner's farm: its writes go on.
+    p.once('dialog', (d) => d.accept());
+    await p.evaluate(() => byId('toast').classList.add('hidden'));
+    await downloaded(p, () => p.click('.autobackup-line [data-auto="latest"]'));
+    assert.equal(await toastText(p), 'রিস্টোর সম্পন্ন');
+    assert.equal((await stored(p)).db.farmId, farmId);
+    await p.locator('.autobackup-line').waitFor({ state: 'detached' });
   }
 }));
 

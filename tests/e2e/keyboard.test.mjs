@@ -118,6 +118,8 @@ test('landmarks, names and announcements for assistive technology', () => withPa
   }
   await p.fill('[name=qty]', '99999');
   await p.click('#modalForm [type=submit]');
+  // The save runs after the click returns: its refusal is waited for.
+  await p.locator('#toast.err:not(.hidden)').waitFor();
   assert.deepEqual(await p.locator('#toast').evaluate((t) => [t.getAttribute('role'), t.getAttribute('aria-live')]), ['alert', 'assertive']);
   await p.keyboard.press('Escape');
   await p.click('#quickSale');
