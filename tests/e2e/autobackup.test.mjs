@@ -197,7 +197,7 @@ test('files of older days go, 30 kept; today\'s, those dated ahead, another farm
   const ahead = { 'pondrix-auto-2026-06-20.json': farmFile('খামার', farmId), 'pondrix-auto-2026-12-31.json': farmFile('খামার', farmId) };
   const foreign = { 'pondrix-auto-2026-04-01.json': farmFile('অন্য', 'another'), 'pondrix-auto-2026-04-02.json': farmFile('অন্য') };
   const leftovers = { 'pondrix-auto-writing.tmp': 'left by a write cut short', 'pondrix-auto-writing.tmp.crswap': 'x',
-    'pondrix-auto-writing.tmp.a1b2.crswap': 'y' };
+    'pondrix-auto-writing.tmp.a1b2.crswap': 'y', 'pondrix-auto-2026-06-14.json.crswap': 'z', 'pondrix-auto-2026-06-15.json.b3.crswap': 'w' };
   const old = {};
   for (let d = 0; d < 35; d++) old[`pondrix-auto-2026-05-${String(d % 31 + 1).padStart(2, '0')}.json`] = farmFile('খামার', farmId);
   for (let d = 0; d < 4; d++) old[`pondrix-auto-2026-04-${String(d + 10).padStart(2, '0')}.json`] = farmFile('খামার', farmId);
