@@ -146,3 +146,41 @@ test('each cause of a failed write is named in Bengali, with the buttons of a fa
   assert.equal(await toastText(p), 'ব্যাকআপ ফোল্ডারে রাখা হয়েছে');
   await p.locator('.autobackup-line').waitFor({ state: 'detached' });
 }));
+
+test('a reset first writes the change still waiting for the folder; a reset whose save fails leaves farm, identity and folder', () => withPage(async (b, p) => {
+  await startWithFolder(b, p, urls.http);
+  const farmId = (await stored(p)).db.farmId;
+  // Saved a second ago: its write would come in 5 s, but the reset comes first.
+  await saveFarmName(p, 'রিসেটের আগের বদল');
+  await openCard(p);
+  p.once('dialog', (d) => d.accept());
+  await hideToast(p);
+  await p.click('#demoReset');
+  assert.equal(await toastText(p), 'ডেমো ডেটা রিসেট হয়েছে');
+  const written = JSON.parse((await folder(p))['pondrix-auto-2026-06-15.json']);
+  assert.equal(written.settings.farmName, 'রিসেটের আগের বদল');
+  assert.equal(written.farmId, farmId);
+
+  // Back to the owner's farm, then a reset no copy takes.
+  await p.locator('#autoBackupCard [data-auto="latest"]').waitFor();
+  p.once('dialog', (d) => d.accept());
+  await hideToast(p);
+  await downloaded(p, () => p.click('#autoBackupCard [data-auto="latest"]'));
+  assert.equal(await toastText(p), 'রিস্টোর সম্পন্ন');
+  // The restore is a save of its own: its write is let through first.
+  await p.clock.runFor(70000);
+  const before = await folder(p);
+  const held = await p.evaluate(() => JSON.stringify(state));
+  await p.evaluate(() => {
+    openDB = () => Promise.reject(new Error('IndexedDB unavailable'));
+    Storage.prototype.setItem = () => { throw new Error('disk full'); };
+  });
+  await p.click('[data-page="settings"]');
+  p.once('dialog', (d) => d.accept());
+  await hideToast(p);
+  await p.click('#demoReset');
+  assert.equal(await toastText(p), 'disk full');
+  assert.equal(await p.evaluate(() => JSON.stringify(state)), held, 'the farm in memory, its farmId with it');
+  await p.clock.runFor(70000);
+  assert.deepEqual(await folder(p), before);
+}));
