@@ -122,28 +122,14 @@ function nextStamp(storedStamp = 0) {
   return lastStamp;
 }
 
-// The farm and its stamp in one transaction, the stamp worked out from the one stored
-// there, so that no save of another window slips between.
+// The farm and a stamp above the one stored beside it. Saves run one at a time under the
+// farm's lock, so no other window's save comes between the read and the write.
 async function writeStamped(data) {
-  const db = await openDB();
-  try {
-    return await new Promise((resolve, reject) => {
-      const tx = db.transaction(DB_STORE, 'readwrite');
-      const objects = tx.objectStore(DB_STORE);
-      let stamp = 0;
-      const read = objects.get(DB_STAMP);
-      read.onsuccess = () => {
-        stamp = nextStamp(read.result);
-        objects.put(data, DB_RECORD);
-        objects.put(stamp, DB_STAMP);
-      };
-      tx.oncomplete = () => resolve(stamp);
-      tx.onerror = () => reject(tx.error);
-      tx.onabort = () => reject(tx.error || new Error('IndexedDB write aborted'));
-    });
-  } finally {
-    db.close();
-  }
+  let stored = 0;
+  try { stored = await readRecord(openDB, DB_STORE, DB_STAMP); } catch { /* the write says whether the store works */ }
+  const stamp = nextStamp(stored);
+  await writeRecords(openDB, DB_STORE, [[DB_RECORD, data], [DB_STAMP, stamp]]);
+  return stamp;
 }
 
 // A save fails only when no copy could be written. A farm of a few years outgrows

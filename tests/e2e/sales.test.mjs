@@ -153,5 +153,5 @@ test('customers: collection of dues, add, edit, delete keeps sales', () => withP
   assert.equal(await toastText(p), 'মুছে ফেলা হয়েছে');
   assert.equal(await text(p, '#rightSummary .sumline:last-child b'), '৪৫,৫০০ ৳');
   await p.click('[data-page="sales"]');
-  assert.equal(await p.locator('tbody tr:nth-child(3) td:nth-child(2)').innerText(), 'সিলেট মাছ বাজার');
+  assert.equal(await p.locator('#content tbody tr:nth-child(3) td:nth-child(2)').innerText(), 'সিলেট মাছ বাজার');
 }));
