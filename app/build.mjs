@@ -8,9 +8,16 @@ import { fileURLToPath } from 'node:url';
 const APP = dirname(fileURLToPath(import.meta.url));
 
 // Classic scripts sharing one global scope: the order is the order of definition.
-// CORE needs no document: the unit tests load it alone into a V8 context.
+// LOGIC: pure functions of a farm, loaded first. CORE needs no document: the unit tests
+// load it alone into a V8 context.
+export const LOGIC = [
+  'logic/format.js',
+  'logic/names.js',
+  'logic/days.js',
+  'logic/farm.js',
+];
 export const CORE = [
-  'frame/format.js',
+  ...LOGIC,
   'data/demo.js',
   'data/state.js',
 ];

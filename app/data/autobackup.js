@@ -43,7 +43,6 @@ const AUTO_AT_START_MS = 3000;
 // A slice of building the file: well under the 60 ms in which the page must answer.
 const AUTO_SLICE_MS = 20;
 const AUTO_CHUNK_CHARS = 1 << 20;
-const AUTO_TIME = new Intl.DateTimeFormat(LOCALE, { hour: '2-digit', minute: '2-digit', hourCycle: 'h23' });
 
 // kind: 'unsupported' | 'none' | 'ok' | 'permission' | 'notfound' | 'error' (with message)
 // | 'foreign' (with file: the newest file, another farm's, with its farmName).

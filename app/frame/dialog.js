@@ -90,14 +90,7 @@ function field(label, name, value = '', type = 'text', extra = '', { suggestions
 // The years a farm's books can hold: a day-first date typed into a month-first box can
 // make a year such as 62027, which would vanish from every report.
 const DATE_RANGE = ' min="2000-01-01" max="2099-12-31"';
-const WEEKDAYS = ['রবিবার', 'সোমবার', 'মঙ্গলবার', 'বুধবার', 'বৃহস্পতিবার', 'শুক্রবার', 'শনিবার'];
 
-// "শনিবার, ০৫ জুন, ২০২৭": the day a date input holds, with its weekday; nothing for no day.
-function dayLine(value) {
-  const text = textOf(value);
-  if (!isDayText(text)) return '';
-  return `${WEEKDAYS[new Date(text + 'T00:00:00Z').getUTCDay()]}, ${fmtDate(text)}`;
-}
 
 function showDayLine(event) {
   const input = event.target;

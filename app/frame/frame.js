@@ -172,8 +172,6 @@ function setLanguage(code) {
   openPage(current);
 }
 
-const CLOCK_FORMAT = new Intl.DateTimeFormat(LOCALE, { day: '2-digit', month: 'short', hour: '2-digit', minute: '2-digit' });
-
 function tickClock() {
   byId('clock').textContent = CLOCK_FORMAT.format(new Date());
 }

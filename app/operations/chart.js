@@ -3,14 +3,8 @@
    with no chart library). Every bar carries its amount as text above it and as a
    hover title, so the figures read on screen and on paper alike. */
 
-const MONTH_SHORT = new Intl.DateTimeFormat(LOCALE, { month: 'short' });
-const MONTH_LONG = new Intl.DateTimeFormat(LOCALE, { month: 'long', year: 'numeric' });
 const CHART = { width: 720, height: 236, base: 192, room: 132, bar: 18 };
 
-// The first day of each of the last twelve months, the current one last.
-function lastTwelveMonths(now = new Date()) {
-  return Array.from({ length: 12 }, (_, i) => new Date(now.getFullYear(), now.getMonth() - 11 + i, 1));
-}
 
 // Totals by month key YYYY-MM; records whose date is not a date count nowhere.
 function monthTotals(list, pick) {
@@ -33,7 +27,7 @@ function chartBar(x, value, top, cls, title) {
 function monthChart() {
   const sales = monthTotals(counted('sales'), (s) => s.total);
   const expenses = monthTotals(counted('expenses'), (e) => e.amount);
-  const months = lastTwelveMonths().map((day) => {
+  const months = lastTwelveMonths(new Date()).map((day) => {
     const key = localDay(day).slice(0, 7);
     return { day, key, sale: sales.get(key) || 0, expense: expenses.get(key) || 0 };
   });

@@ -28,9 +28,6 @@ function isFinalHarvest(harvest) {
 // bought, counted in a crop when the feed, fry or medicine is used.
 const SHARED_COST_CATEGORIES = ['লেবার', 'বিদ্যুৎ/ডিজেল', 'পুকুর লিজ', 'অন্যান্য'];
 
-function byDate(a, b) {
-  return a.date < b.date ? -1 : a.date > b.date ? 1 : 0;
-}
 
 // The fish a stocking becomes; one stored before the choice existed is its fry's name.
 function stockedFish(stocking) {
@@ -40,7 +37,7 @@ function stockedFish(stocking) {
 // A stocking's price per piece, a harvest's rate per kilogram: as stored, or (stored
 // before they were asked) the stock's price of now. An odd stored value is 0.
 function storedOrStockPrice(record, key, list, name) {
-  return Object.hasOwn(record, key) ? num(record[key]) : num(stockNamed(list, name)?.price);
+  return Object.hasOwn(record, key) ? num(record[key]) : num(recordNamed(list, name)?.price);
 }
 
 // The pond a production record belongs to: by id when that pond exists, else by name.
@@ -89,13 +86,6 @@ function pondCrops(stockings, harvests) {
 
 function emptyCrop(start, end, from) {
   return { start, end, from, stockings: [], samplings: [], harvests: [], feedKg: 0, feedCost: 0, medicineCost: 0, names: new Set() };
-}
-
-// The day so many days after (before) a day text, counted on the calendar alone. A text
-// no calendar has (a restored file's month 13) stays as it is.
-function shiftDay(day, days) {
-  const time = Date.parse(day);
-  return Number.isNaN(time) ? day : new Date(time + days * 86400000).toISOString().slice(0, 10);
 }
 
 // The crop that holds a day: from its first stocking (the production records belong to
@@ -236,7 +226,7 @@ function cropFigures(crop, shareOf, bands) {
   const harvestValue = sum(crop.harvests, (h) => num(h.kg) * storedOrStockPrice(h, 'rate', 'fish', h.species));
   // Until the first weighing nobody knows what the fry have become: they are worth what
   // they cost, as long as any are left.
-  const standingValue = crop.samplings.length || standingKg <= 0 ? sum(standing, (f) => f.kg * num(stockNamed('fish', f.fish)?.price)) : fryCost;
+  const standingValue = crop.samplings.length || standingKg <= 0 ? sum(standing, (f) => f.kg * num(recordNamed('fish', f.fish)?.price)) : fryCost;
   return {
     pieces, stockedKg, harvestedKg, standingKg, produced,
     fcr: produced > 0 ? crop.feedKg / produced : null,

@@ -19,11 +19,6 @@ function renderFeeding(el) {
   ], (f) => (isFeedingCancelled(f) ? 'cancelled feeding-struck' : ''));
 }
 
-// Only `true` cancels a feeding: a restored text or number leaves it counting.
-function isFeedingCancelled(entry) {
-  return entry.cancelled === true;
-}
-
 // The feeding entries that count in every figure.
 function countedFeeding() {
   return records('feeding').filter((f) => !isFeedingCancelled(f));

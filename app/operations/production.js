@@ -4,7 +4,6 @@
    which sales then sell. Deleting either gives back what it moved. Every save of the
    three lists also sets the pond's own fish figure to what its crop now holds. */
 
-const TWO_DECIMALS = new Intl.NumberFormat(LOCALE, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
 const HARVEST_FINAL = ['না', 'হ্যাঁ'];
 
 function renderProduction(el) {
@@ -141,11 +140,6 @@ function endedCropsTable(crops) {
   ]);
 }
 
-// The first record of a stock list with that name, as sales find their fish.
-function stockNamed(list, name) {
-  return recordNamed(list, name);
-}
-
 function stockingForm() {
   const [ponds, fry] = [pondNames(), records('fry').map((f) => f.name)];
   if (!ponds.length || !fry.length) {
@@ -163,11 +157,11 @@ function stockingForm() {
     selectField('মাছ', 'fish', fishChoices, grownFish(fry[0])) +
     field('সংখ্যা (পিস)', 'count', 0, 'number') +
     field('গড় ওজন (গ্রাম)', 'avgWeight', 0, 'number') +
-    field('দাম/পিস', 'price', num(stockNamed('fry', fry[0])?.price), 'number'),
+    field('দাম/পিস', 'price', num(recordNamed('fry', fry[0])?.price), 'number'),
     (form) => {
       const [count, price] = [num(form.get('count')), num(form.get('price'))];
       const pond = pondOfForm(form);
-      const stock = stockNamed('fry', form.get('species'));
+      const stock = recordNamed('fry', form.get('species'));
       if (!stock || count <= 0 || price < 0) throw new Error('সঠিক পরিমাণ দিন');
       finiteFigures(count, price, num(form.get('avgWeight')), count * price);
       if (count > num(stock.qty)) throw new Error('পোনার স্টক পর্যাপ্ত নয়');
@@ -178,7 +172,7 @@ function stockingForm() {
       });
     });
   follows('fish', 'species', grownFish);
-  follows('price', 'species', (name) => num(stockNamed('fry', name)?.price));
+  follows('price', 'species', (name) => num(recordNamed('fry', name)?.price));
 }
 
 // The pond chosen, by its name of today and by its id, which a rename does not change.
@@ -232,12 +226,12 @@ function harvestForm() {
     selectField('মাছ', 'species', fish, fish[0]) +
     field('পরিমাণ কেজি', 'kg', 0, 'number') +
     field('সংখ্যা (পিস)', 'pieces', 0, 'number') +
-    field('দর/কেজি', 'rate', num(stockNamed('fish', fish[0])?.price), 'number') +
+    field('দর/কেজি', 'rate', num(recordNamed('fish', fish[0])?.price), 'number') +
     selectField('পুকুর খালি হলো', 'final', HARVEST_FINAL, HARVEST_FINAL[0]),
     (form) => {
       const [quantity, pieces, rate] = [num(form.get('kg')), num(form.get('pieces')), num(form.get('rate'))];
       const pond = pondOfForm(form);
-      const stock = stockNamed('fish', form.get('species'));
+      const stock = recordNamed('fish', form.get('species'));
       if (!stock || quantity <= 0 || pieces < 0 || rate < 0) throw new Error('সঠিক পরিমাণ দিন');
       finiteFigures(quantity, pieces, rate, quantity * rate, num(stock.kg) + quantity);
       replaceRecord('fish', stock, { ...stock, kg: num(stock.kg) + quantity });
@@ -246,7 +240,7 @@ function harvestForm() {
         kg: quantity, final: form.get('final') === HARVEST_FINAL[1], pieces, rate,
       });
     });
-  follows('rate', 'species', (name) => num(stockNamed('fish', name)?.price));
+  follows('rate', 'species', (name) => num(recordNamed('fish', name)?.price));
 }
 
 // Deletes a record of the three lists after the usual question; giveBack moves the
@@ -280,7 +274,7 @@ function followPondFish(record) {
 
 function stockingDelete(id) {
   deleteProduction('stockings', id, (s) => {
-    const stock = stockNamed('fry', s.species);
+    const stock = recordNamed('fry', s.species);
     if (stock) replaceRecord('fry', stock, { ...stock, qty: num(stock.qty) + num(s.count) });
   });
 }
@@ -291,7 +285,7 @@ function samplingDelete(id) {
 
 function harvestDelete(id) {
   deleteProduction('harvests', id, (h) => {
-    const stock = stockNamed('fish', h.species);
+    const stock = recordNamed('fish', h.species);
     if (stock) replaceRecord('fish', stock, { ...stock, kg: Math.max(0, num(stock.kg) - num(h.kg)) });
   });
 }

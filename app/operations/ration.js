@@ -73,7 +73,7 @@ function pondRations() {
 // feeds not given in that week are left out. One pass over the log.
 function feedDaysLeft() {
   const last = today();
-  const first = dayBefore(last, FEED_DAYS_WINDOW - 1);
+  const first = shiftDay(last, -(FEED_DAYS_WINDOW - 1));
   const fed = new Map();
   for (const entry of state.feeding) {
     if (!isPlainObject(entry) || isFeedingCancelled(entry) || !isDayText(entry.date) || entry.date < first || entry.date > last) continue;
@@ -88,11 +88,6 @@ function feedDaysLeft() {
   return days;
 }
 
-function dayBefore(day, count) {
-  const date = new Date(day + 'T00:00:00Z');
-  date.setUTCDate(date.getUTCDate() - count);
-  return date.toISOString().slice(0, 10);
-}
 
 /* ---- the table on the settings page ---- */
 

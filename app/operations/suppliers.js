@@ -99,11 +99,6 @@ function supplierPaymentCancel(id) {
   });
 }
 
-// The supplier a purchase's party names: the first whose name is the same.
-function supplierNamed(name) {
-  return recordNamed('suppliers', name);
-}
-
 // Names offered under a purchase's party input: the suppliers', then the others that
 // earlier purchases were made from.
 function partyNames() {
@@ -119,7 +114,7 @@ function buyOnCredit(party, total, paidText) {
   if (paid < 0 || paid > total) throw new Error('সঠিক পরিমাণ দিন');
   finiteFigures(paid, total - paid);
   if (paid < total && !nameKey(party)) throw new Error('নাম দিন');
-  let supplier = supplierNamed(party);
+  let supplier = recordNamed('suppliers', party);
   let made = false;
   if (!supplier && paid < total) {
     supplier = { id: uid('SU'), name: textOf(party).trim(), phone: '', address: '', due: 0 };

@@ -1,12 +1,21 @@
 /* Display formats and record identifiers.
-   The only place where numbers, dates and ids become text: every page shows
-   figures through these functions, so the whole interface keeps one notation.
-   Digits, grouping and month names come from the browser's own CLDR data for
-   bn-BD; this file must never carry digit or month tables of its own. */
+   The only place where numbers, dates and ids become text, and the only file that makes
+   an Intl formatter: every page shows figures through these, so the whole interface keeps
+   one notation. Digits, grouping and month names come from the browser's own CLDR data
+   for bn-BD; this file must never carry digit or month tables of its own, and never
+   reads the farm, the document or storage. */
 
 const LOCALE = 'bn-BD';
 const NUMBER_FORMAT = new Intl.NumberFormat(LOCALE);
 const DATE_FORMAT = new Intl.DateTimeFormat(LOCALE, { day: '2-digit', month: 'short', year: 'numeric' });
+// Figures with exactly two decimals (FCR, cost per kilogram).
+const TWO_DECIMALS = new Intl.NumberFormat(LOCALE, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
+// The frame's clock, and the time of the last automatic backup.
+const CLOCK_FORMAT = new Intl.DateTimeFormat(LOCALE, { day: '2-digit', month: 'short', hour: '2-digit', minute: '2-digit' });
+const AUTO_TIME = new Intl.DateTimeFormat(LOCALE, { hour: '2-digit', minute: '2-digit', hourCycle: 'h23' });
+// The months of the chart: short under the bars, long in their titles.
+const MONTH_SHORT = new Intl.DateTimeFormat(LOCALE, { month: 'short' });
+const MONTH_LONG = new Intl.DateTimeFormat(LOCALE, { month: 'long', year: 'numeric' });
 const ISO_DAY = /^\d{4}-\d{2}-\d{2}$/;
 const DATE_TEXTS = new Map();
 const NUMBER_TEXTS = new Map();
@@ -36,32 +45,8 @@ function textOf(value) {
   try { return JSON.stringify(value); } catch { return ''; }
 }
 
-// The one way two names are the same: a name typed twice on different keyboards (য় as one
-// code point or as য with its dot; ড়, ঢ় likewise), or with spaces around or doubled inside,
-// or with marks that show nothing (joiners, zero-width spaces, direction marks), is still
-// one name. Records keep the name as typed; only comparisons go through this.
-function nameKey(value) {
-  const text = textOf(value);
-  let key = NAME_KEYS.get(text);
-  if (key === undefined) {
-    // A ten-year log names the same few ponds and feeds tens of thousands of times.
-    if (NAME_KEYS.size > 5000) NAME_KEYS.clear();
-    NAME_KEYS.set(text, (key = text.replace(INVISIBLE_MARKS, '').normalize('NFC').trim().replace(/\s+/g, ' ')));
-  }
-  return key;
-}
-const NAME_KEYS = new Map();
-const INVISIBLE_MARKS = /[\u200B-\u200F\u202A-\u202E\u2060-\u2064\u2066-\u2069\uFEFF]/g;
 
-function sameName(a, b) {
-  return nameKey(a) === nameKey(b);
-}
 
-// The first record of a list whose name is the same as the one given.
-function recordNamed(list, name) {
-  const wanted = nameKey(name);
-  return records(list).find((r) => nameKey(r.name) === wanted);
-}
 
 // A long log repeats the same few hundred amounts: each is formatted once (as dates
 // are below). The cache is emptied when it grows large, so odd data cannot swell it.
@@ -84,18 +69,7 @@ function money(value) { return localeNumber(value) + ' ৳'; }
 function kg(value) { return localeNumber(value) + ' কেজি'; }
 function pcs(value) { return localeNumber(value) + ' পিস'; }
 
-// The computer's own calendar day. Fish is sold at the depots before dawn, and a
-// sale made at 05:00 belongs to that morning's date, as the clock in the frame and
-// the report periods already say.
-function today() {
-  return localDay(new Date());
-}
 
-// YYYY-MM-DD of a moment in the computer's time zone.
-function localDay(date) {
-  const two = (n) => String(n).padStart(2, '0');
-  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}`;
-}
 
 function uid(prefix) {
   const time = Date.now().toString(36);
@@ -118,10 +92,6 @@ function fmtDate(value) {
   return shown;
 }
 
-// A stored value that is a date text YYYY-MM-DD (periods and months group by it).
-function isDayText(value) {
-  return typeof value === 'string' && ISO_DAY.test(value);
-}
 
 function formatDay(text) {
   const day = new Date(text + 'T00:00:00');
