@@ -15,6 +15,9 @@ export const LOGIC = [
   'logic/names.js',
   'logic/days.js',
   'logic/farm.js',
+  'logic/stock.js',
+  'logic/ration.js',
+  'logic/backupfile.js',
 ];
 export const CORE = [
   ...LOGIC,

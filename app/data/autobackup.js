@@ -30,19 +30,10 @@ const WRITTEN_IN_KEY = 'written-in';
 // Changed whenever a window chooses, changes or stops the folder: the others look again.
 const FOLDER_CHANGED_KEY = 'orvanta_pondrix_backup_folder_changed';
 const AUTO_LOCK = 'orvanta_pondrix_auto_backup';
-const AUTO_FILE = /^pondrix-auto-(\d{4}-\d{2}-\d{2})\.json$/;
-// What the browser leaves of a write into an automatic file cut short.
-const AUTO_SWAP = /^pondrix-auto-\d{4}-\d{2}-\d{2}\.json.*\.crswap$/;
-// Written first, then moved to the day's name: a write cut short never spoils a good file.
-const AUTO_TEMP = 'pondrix-auto-writing.tmp';
-const AUTO_KEEP = 30;
-const AUTO_AFTER_CHANGE_MS = 5000;
-const AUTO_LONGEST_WAIT_MS = 60000;
 const AUTO_RETRY_MS = 600000;
 const AUTO_AT_START_MS = 3000;
 // A slice of building the file: well under the 60 ms in which the page must answer.
 const AUTO_SLICE_MS = 20;
-const AUTO_CHUNK_CHARS = 1 << 20;
 
 // kind: 'unsupported' | 'none' | 'ok' | 'permission' | 'notfound' | 'error' (with message)
 // | 'foreign' (with file: the newest file, another farm's, with its farmName).
@@ -59,9 +50,6 @@ function autoBackupSupported() {
   return typeof globalThis.showDirectoryPicker === 'function';
 }
 
-function autoFileName(day) {
-  return `pondrix-auto-${day}.json`;
-}
 
 function readLastAuto() {
   try { return num(localStorage.getItem(AUTO_AT_KEY)); } catch { return 0; }
@@ -133,7 +121,7 @@ function scheduleAutoBackup() {
   const now = Date.now();
   unwrittenSince ||= now;
   clearTimeout(autoTimer);
-  autoTimer = setTimeout(writeAutoBackup, Math.max(0, Math.min(AUTO_AFTER_CHANGE_MS, unwrittenSince + AUTO_LONGEST_WAIT_MS - now)));
+  autoTimer = setTimeout(writeAutoBackup, autoWriteDelay(now, unwrittenSince));
 }
 
 function writeWaitingChange() {
@@ -169,21 +157,27 @@ async function storedFarmChunks() {
     const rev = await withFarmLock(async () => { await catchUp(); return knownRev; });
     if (rev === null) break;
     try {
-      return await backupChunks(state, () => knownRev === rev && undoSteps === null, fileEnd(state, heldStamp));
+      return await backupChunks(state, slices(() => knownRev === rev && undoSteps === null), fileEnd(state, heldStamp));
     } catch (error) {
       if (error !== FARM_CHANGED) throw error;
     }
   }
   const { farm, stamp } = await storedFarmForBackup();
-  return backupChunks(farm, undefined, fileEnd(farm, stamp));
+  return backupChunks(farm, slices(() => true), fileEnd(farm, stamp));
 }
 
-// The keys an automatic file ends with, whatever the farm's own order: its identity, then
-// the stamp of the save it holds. A farm stored before saves were stamped counts as the
-// oldest save.
-function fileEnd(farm, stamp) {
-  return { farmId: farm.farmId, savedAt: stamp || 1 };
+// A pause between slices of building the file, once a slice has taken its time: the page
+// answers meanwhile. A farm changed meanwhile starts the text again.
+function slices(unchanged) {
+  let sliceStart = performance.now();
+  return async () => {
+    if (performance.now() - sliceStart < AUTO_SLICE_MS) return;
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    if (!unchanged()) throw FARM_CHANGED;
+    sliceStart = performance.now();
+  };
 }
+
 
 // True when the day's file was written. The folder is read again first: another window
 // may have chosen another one, or stopped the backup.
@@ -309,8 +303,7 @@ function adoptEarlierFiles(files) {
 
 // A file's identity decides; the names this profile wrote only speak for files without one.
 async function isThisFarms(file, names = writtenNames()) {
-  const { id } = await fileMark(file);
-  return id ? id === state.farmId : Boolean(names?.includes(file.name));
+  return isFarmsFile(await fileMark(file), file.name, state.farmId, names);
 }
 
 // Files are read at most once a session for their identity while they stay unchanged.
@@ -327,32 +320,11 @@ async function fileMark(file) {
   return mark;
 }
 
-// Written by this page the identity and the stamp are the last keys: the file's end says
-// them. An end without them is no answer: the file is read whole.
-const FILE_END = /\n  "farmId": ("(?:[^"\\\n]|\\.)*")(?:,\n  "savedAt": ([^,\n]*))?\n}\s*$/;
-
-function endMark(tail) {
-  const end = FILE_END.exec(tail);
-  return end ? { id: textOf(JSON.parse(end[1])), savedAt: stampOf(end[2] === undefined ? undefined : safeJSON(end[2])) } : null;
-}
-
-function wholeMark(text) {
-  return { id: textOf(topLevelValue(text, 'farmId') ?? ''), savedAt: stampOf(topLevelValue(text, 'savedAt')) };
-}
-
-function stampOf(value) {
-  return typeof value === 'number' && Number.isFinite(value) && value > 0 ? value : 0;
-}
-
-function safeJSON(text) {
-  try { return JSON.parse(text); } catch { return undefined; }
-}
-
 // The files, newest save first: those with a stamp by it, then those without by their
 // day. A file that cannot be read counts as one without a stamp.
 async function newestFirst(files) {
   const marked = await Promise.all(files.map(async (f) => ({ ...f, savedAt: (await fileMark(f).catch(() => null))?.savedAt ?? 0 })));
-  return marked.sort((a, b) => b.savedAt - a.savedAt || (a.day < b.day ? 1 : a.day > b.day ? -1 : 0));
+  return marked.sort(byNewestSave);
 }
 
 async function farmNameOf(file) {
@@ -364,32 +336,12 @@ async function farmNameOf(file) {
   }
 }
 
-// One key of a backup file's top object, without parsing a ten-year farm: in the backup's
-// own layout (two spaces a level) a top key is the only one at the line's second column,
-// and its value ends on its line or at the first line back at that column. Any other
-// layout is parsed whole.
-function topLevelValue(text, key) {
-  if (!text.startsWith('{\n  "')) {
-    try { return JSON.parse(text.replace(/^\uFEFF/, ''))?.[key]; } catch { return undefined; }
-  }
-  const head = `\n  ${JSON.stringify(key)}: `;
-  const at = text.indexOf(head);
-  if (at < 0) return undefined;
-  const from = at + head.length;
-  const open = text[from] === '{' || text[from] === '[' ? text[from] : '';
-  let end = text.indexOf('\n', from);
-  if (open && end === from + 1) {
-    end = text.indexOf('\n  ' + (open === '{' ? '}' : ']'), from);
-    if (end >= 0) end += 4;
-  }
-  try { return JSON.parse(text.slice(from, end < 0 ? undefined : end).replace(/,$/, '')); } catch { return undefined; }
-}
 
 // A write killed half way leaves its temporary file, and the browser's swap files beside
 // it (megabytes each): nothing else would ever remove them.
 async function removeLeftovers() {
   for await (const [name] of backupFolder.entries()) {
-    if (name === AUTO_TEMP || (name.startsWith(AUTO_TEMP) && name.endsWith('.crswap')) || AUTO_SWAP.test(name)) {
+    if (isWriteLeftover(name)) {
       await backupFolder.removeEntry(name).catch(() => {});
     }
   }
@@ -426,19 +378,12 @@ async function removeOldAutoFiles() {
   const files = await autoFilesOf(backupFolder);
   const day = today();
   const names = writtenNames();
-  let kept = 0;
-  const [left, gone] = [[], []];
-  for (const file of files) {
-    const ours = file.day <= day && await isThisFarms(file, names);
-    if (ours && ++kept > AUTO_KEEP) {
-      await backupFolder.removeEntry(file.name);
-      gone.push(file.name);
-    } else {
-      left.push(file);
-    }
-  }
+  const judged = [];
+  for (const file of files) judged.push({ ...file, ours: file.day <= day && await isThisFarms(file, names) });
+  const gone = autoFilesToRemove(judged, day);
+  for (const name of gone) await backupFolder.removeEntry(name);
   forgetWritten(gone);
-  await listFolder(left);
+  await listFolder(files.filter((f) => !gone.includes(f.name)));
 }
 
 async function listFolder(files) {
@@ -477,56 +422,6 @@ function autoFailed(error) {
   showAutoBackup({ kind: 'error', message: named || error?.message || error?.name || String(error) });
 }
 
-/* ---- the file's text, built in slices ---- */
-
-// Exactly JSON.stringify(farm, null, 2), the backup button's text, in pieces: each record
-// of a long list is turned into text on its own, and the work pauses whenever a slice has
-// taken its time, so that a ten-year farm never holds the page. Texts in JSON hold no raw
-// line breaks, so indenting a nested record's text by its depth is safe.
-// unchanged, when given, says whether the farm is still the one begun with; end, when
-// given, holds keys written last, in its order, in place of the farm's own.
-async function backupChunks(farm, unchanged = () => true, end = null) {
-  const parts = [];
-  let size = 0;
-  const chunks = [];
-  const add = (text) => {
-    parts.push(text);
-    size += text.length;
-    if (size >= AUTO_CHUNK_CHARS) { chunks.push(parts.join('')); parts.length = 0; size = 0; }
-  };
-  let sliceStart = performance.now();
-  const pause = async () => {
-    if (performance.now() - sliceStart < AUTO_SLICE_MS) return;
-    await new Promise((resolve) => setTimeout(resolve, 0));
-    if (!unchanged()) throw FARM_CHANGED;
-    sliceStart = performance.now();
-  };
-  // Keys JSON leaves out: nothing that storage or a parsed file gives, but the text must match.
-  const source = end ? { ...farm, ...end } : farm;
-  const last = end ? Object.keys(end) : [];
-  const keys = [...Object.keys(farm).filter((key) => !last.includes(key)), ...last]
-    .filter((key) => !['undefined', 'function', 'symbol'].includes(typeof source[key]));
-  if (!keys.length) return ['{}'];
-  add('{');
-  for (const [n, key] of keys.entries()) {
-    add(`${n ? ',' : ''}\n  ${JSON.stringify(key)}: `);
-    const value = source[key];
-    if (!Array.isArray(value) || !value.length || typeof value.toJSON === 'function') {
-      add(JSON.stringify(value, null, 2).replace(/\n/g, '\n  '));
-      continue;
-    }
-    add('[');
-    for (let i = 0; i < value.length; i++) {
-      const item = JSON.stringify(value[i], null, 2) ?? 'null';
-      add(`${i ? ',' : ''}\n    ${item.replace(/\n/g, '\n    ')}`);
-      if (i % 200 === 0) await pause();
-    }
-    add('\n  ]');
-  }
-  add('\n}');
-  if (parts.length) chunks.push(parts.join(''));
-  return chunks;
-}
 
 /* ---- what the owner sees ---- */
 

@@ -18,9 +18,6 @@ function download(content, type, name) {
   URL.revokeObjectURL(url);
 }
 
-function backupText(data) {
-  return JSON.stringify(data, null, 2);
-}
 
 function backup() {
   downloadBackup();

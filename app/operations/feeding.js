@@ -38,20 +38,7 @@ function feedingCancel(id) {
   });
 }
 
-// Bags left after a feeding, to two decimals and never below 0. With no weight per
-// bag there is nothing to convert, and the stock stays as it was.
-function bagsAfterFeeding(feed, quantity) {
-  const bags = num(feed.bags);
-  const perBag = num(feed.kgPerBag);
-  const left = perBag ? bags - quantity / perBag : bags;
-  return Math.max(0, twoDecimals(left));
-}
 
-// A feed's price per kilogram, from its price and weight per bag; 0 with no weight.
-function feedingCost(feed, quantity) {
-  const perBag = num(feed.kgPerBag);
-  return perBag > 0 ? twoDecimals(quantity * num(feed.buyPrice) / perBag) : 0;
-}
 
 function feedingEntry(date, pond, feed, quantity, time, worker, cost) {
   return { id: uid('FG'), date, pond, feed, kg: quantity, time, worker, cost };

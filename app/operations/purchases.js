@@ -43,14 +43,6 @@ function purchaseDialog({ list, id, missing, title, notice, quantity, price, par
     });
 }
 
-// What a unit in store is worth after a purchase: the stock and the purchase weighted by
-// their quantities, so feed used later is costed at what it cost, not at the last price.
-// An empty store (or one below empty) takes the purchase's price.
-function averagePrice(held, heldPrice, bought, price) {
-  const [quantity, value] = [num(held), num(heldPrice)];
-  if (quantity <= 0) return price;
-  return twoDecimals((quantity * value + bought * price) / (quantity + bought));
-}
 
 // The stock key a purchase raises in each list.
 const STOCK_KEYS = { feed: 'bags', fry: 'qty' };

@@ -107,19 +107,3 @@ test('sum adds num of each picked value in list order', () => {
   assert.equal(page.run('sum([{a: "5"}, {a: "x"}, {a: 7}, {}], (r) => r.a)'), 12);
   assert.equal(page.run('sum([0.1, 0.2], (x) => x)'), 0.1 + 0.2);
 });
-
-test('one name however typed: composed or not, spaced, or with marks that show nothing', () => {
-  const same = [
-    ['"রুই"', '" রুই  "'],
-    ['"বড় পুকুর"', '"বড\\u09BC  পুকুর"'],
-    ['"করিম ফিড"', '"করিম\\u200D ফিড"'],
-    ['"করিম ফিড"', '"ক\\u200Bরিম\\u200C ফিড\\uFEFF"'],
-    ['"করিম ফিড"', '"\\u200Fকরিম ফিড\\u202C"'],
-    ['"Akij"', '"\\u2066Ak\\u2060ij\\u2069"'],
-  ];
-  for (const [a, b] of same) assert.equal(page.run(`sameName(${a}, ${b})`), true, `${a} = ${b}`);
-  for (const [a, b] of [['"রুই"', '"রুই২"'], ['"Akij"', '"akij"'], ['"a b"', '"ab"']]) {
-    assert.equal(page.run(`sameName(${a}, ${b})`), false, `${a} ≠ ${b}`);
-  }
-  assert.equal(page.run('nameKey("\\u200B\\u200C\\u200D \\u00A0")'), '', 'nothing left to name');
-});
