@@ -26,7 +26,9 @@ export const CORE = [
 ];
 export const SCRIPTS = [
   ...CORE,
+  'data/keys.js',
   'data/storage.js',
+  'data/records.js',
   'data/sync.js',
   'data/files.js',
   'data/autobackup.js',

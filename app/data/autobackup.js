@@ -18,18 +18,6 @@
    run ahead or be set back. A farm nobody has written in yet (a fresh demo, an empty
    start) is never written at all, and a reset is a farm of its own. */
 
-const FOLDER_DB = 'OrvantaPondrixFolder';
-const FOLDER_STORE = 'folder';
-const FOLDER_KEY = 'backup';
-const AUTO_AT_KEY = 'orvanta_pondrix_last_auto_backup';
-const AUTO_FAILED_KEY = 'orvanta_pondrix_auto_backup_failed';
-// The names of the automatic files this profile wrote into the folder kept under
-// WRITTEN_IN_KEY; they count only for files that carry no farmId.
-const AUTO_WRITTEN_KEY = 'orvanta_pondrix_auto_backup_files';
-const WRITTEN_IN_KEY = 'written-in';
-// Changed whenever a window chooses, changes or stops the folder: the others look again.
-const FOLDER_CHANGED_KEY = 'orvanta_pondrix_backup_folder_changed';
-const AUTO_LOCK = 'orvanta_pondrix_auto_backup';
 const AUTO_RETRY_MS = 600000;
 const AUTO_AT_START_MS = 3000;
 // A slice of building the file: well under the 60 ms in which the page must answer.
@@ -52,11 +40,11 @@ function autoBackupSupported() {
 
 
 function readLastAuto() {
-  try { return num(localStorage.getItem(AUTO_AT_KEY)); } catch { return 0; }
+  return num(readKey(AUTO_AT_KEY));
 }
 
 function lastAutoFailed() {
-  try { return localStorage.getItem(AUTO_FAILED_KEY) === '1'; } catch { return false; }
+  return readKey(AUTO_FAILED_KEY) === '1';
 }
 
 function openFolderDB() {
@@ -111,7 +99,7 @@ async function lookAtFolderAgain() {
 }
 
 function announceFolder() {
-  try { localStorage.setItem(FOLDER_CHANGED_KEY, String(Date.now()) + Math.random()); } catch { /* seen at their next write */ }
+  writeKey(FOLDER_CHANGED_KEY, String(Date.now()) + Math.random()); // or seen at their next write
 }
 
 // A burst of changes is written once, 5 s after its last change; a change never waits
@@ -136,7 +124,7 @@ async function writePermitted() {
 /* ---- one write ---- */
 
 function withAutoLock(work) {
-  return globalThis.navigator?.locks ? navigator.locks.request(AUTO_LOCK, work) : work();
+  return withLock(AUTO_LOCK, work);
 }
 
 // The farm as stored, read under the farm's lock so that no save is half seen; the farm
@@ -274,13 +262,13 @@ async function giveFarmId() {
 
 function writtenNames() {
   try {
-    const names = JSON.parse(localStorage.getItem(AUTO_WRITTEN_KEY));
+    const names = JSON.parse(readKey(AUTO_WRITTEN_KEY));
     return Array.isArray(names) ? names : null;
   } catch { return null; }
 }
 
 function saveWrittenNames(names) {
-  try { localStorage.setItem(AUTO_WRITTEN_KEY, JSON.stringify(names)); } catch { /* known again by the farmId */ }
+  writeKey(AUTO_WRITTEN_KEY, JSON.stringify(names)); // or known again by the farmId
 }
 
 function rememberWritten(name) {
@@ -398,10 +386,8 @@ async function listFolder(files) {
 
 function autoWritten() {
   lastAutoAt = Date.now();
-  try {
-    localStorage.setItem(AUTO_AT_KEY, String(lastAutoAt));
-    localStorage.removeItem(AUTO_FAILED_KEY);
-  } catch { /* shown for this session */ }
+  // Not written, they are shown for this session only.
+  if (writeKey(AUTO_AT_KEY, String(lastAutoAt))) writeKey(AUTO_FAILED_KEY, null);
   showAutoBackup({ kind: 'ok' });
 }
 
@@ -416,7 +402,7 @@ const WRITE_FAILURES = {
 };
 
 function autoFailed(error) {
-  try { localStorage.setItem(AUTO_FAILED_KEY, '1'); } catch { /* tried again at the next change */ }
+  writeKey(AUTO_FAILED_KEY, '1'); // or tried again at the next change
   if (error?.name === 'NotFoundError') return showAutoBackup({ kind: 'notfound' });
   const named = Object.hasOwn(WRITE_FAILURES, textOf(error?.name)) ? WRITE_FAILURES[error.name] : '';
   showAutoBackup({ kind: 'error', message: named || error?.message || error?.name || String(error) });

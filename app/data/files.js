@@ -34,18 +34,17 @@ function downloadBackup() {
 // The backup file is the only copy of the farm outside the browser, so the storage
 // box says when the last one was taken on this PC. The time lives under a key of its
 // own beside the farm, never inside the farm or the backup file.
-const BACKUP_KEY = 'orvanta_pondrix_last_backup';
 const BACKUP_DUE_DAYS = 7;
 const DAY_MS = 86400000;
 let lastBackupAt = readLastBackup();
 
 function readLastBackup() {
-  try { return num(localStorage.getItem(BACKUP_KEY)); } catch { return 0; }
+  return num(readKey(BACKUP_KEY));
 }
 
 function rememberBackup() {
   lastBackupAt = Date.now();
-  try { localStorage.setItem(BACKUP_KEY, String(lastBackupAt)); } catch { /* shown for this session */ }
+  writeKey(BACKUP_KEY, String(lastBackupAt)); // or shown for this session only
   updateStatusUI();
 }
 

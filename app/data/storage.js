@@ -6,13 +6,6 @@
    farm or the mirror's text). A save that only the mirror took leaves it the newer
    stamp, and loading takes it: what the page called saved is there at the next start. */
 
-const DB_NAME = 'OrvantaPondrixDB';
-const DB_VERSION = 1;
-const DB_STORE = 'app';
-const DB_RECORD = 'state';
-const DB_KEY = 'orvanta_pondrix_local_v1';
-const DB_STAMP = 'stamp';
-const MIRROR_STAMP_KEY = 'orvanta_pondrix_local_v1_stamp';
 let lastStamp = 0;
 // The stamp of the farm this window holds: of its last save, or of the copy it loaded
 // (0: none known). The automatic backup writes it into its file as `savedAt`.
@@ -22,63 +15,10 @@ function openDB() {
   return openDatabase(DB_NAME, DB_STORE);
 }
 
-// Opens a database of one object store at version 1, creating the store on first use.
-function openDatabase(name, store) {
-  return new Promise((resolve, reject) => {
-    if (!globalThis.indexedDB) { reject(new Error('IndexedDB unavailable')); return; }
-    const request = indexedDB.open(name, DB_VERSION);
-    request.onupgradeneeded = () => {
-      const db = request.result;
-      if (!db.objectStoreNames.contains(store)) db.createObjectStore(store);
-    };
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(request.error);
-    request.onblocked = () => reject(new Error('IndexedDB blocked'));
-  });
-}
 
-async function readRecord(open, store, key) {
-  return (await readRecords(open, store, [key]))[0];
-}
 
-// Several keys read in one transaction: what one save wrote together is read together.
-async function readRecords(open, store, keys) {
-  const db = await open();
-  try {
-    return await new Promise((resolve, reject) => {
-      const objects = db.transaction(store, 'readonly').objectStore(store);
-      const values = [];
-      let left = keys.length;
-      keys.forEach((key, i) => {
-        const request = objects.get(key);
-        request.onsuccess = () => { values[i] = request.result; if (--left === 0) resolve(values); };
-        request.onerror = () => reject(request.error);
-      });
-    });
-  } finally {
-    db.close();
-  }
-}
 
-function writeRecord(open, store, key, value) {
-  return writeRecords(open, store, [[key, value]]);
-}
 
-// Several keys written in one transaction: all of them, or none.
-async function writeRecords(open, store, entries) {
-  const db = await open();
-  try {
-    await new Promise((resolve, reject) => {
-      const tx = db.transaction(store, 'readwrite');
-      for (const [key, value] of entries) tx.objectStore(store).put(value, key);
-      tx.oncomplete = () => resolve();
-      tx.onerror = () => reject(tx.error);
-      tx.onabort = () => reject(tx.error || new Error('IndexedDB write aborted'));
-    });
-  } finally {
-    db.close();
-  }
-}
 
 function readMirror() {
   const text = localStorage.getItem(DB_KEY);
@@ -87,7 +27,7 @@ function readMirror() {
 }
 
 function readMirrorStamp() {
-  try { return Number(localStorage.getItem(MIRROR_STAMP_KEY)) || 0; } catch { return 0; }
+  return Number(readKey(MIRROR_STAMP_KEY)) || 0;
 }
 
 // Never fails: an unreadable store counts as no saved state. The mirror is read in
@@ -163,7 +103,7 @@ function stampMirror(stamp, inDatabase) {
   try {
     localStorage.setItem(MIRROR_STAMP_KEY, String(stamp));
   } catch (error) {
-    try { localStorage.removeItem(MIRROR_STAMP_KEY); } catch { /* see above */ }
+    writeKey(MIRROR_STAMP_KEY, null);
     if (!inDatabase) throw error;
   }
 }
@@ -173,22 +113,17 @@ function stampMirror(stamp, inDatabase) {
 // fit again: fewer records (a deletion), or another farm (a restore, a demo reset, a
 // farm saved by another window). The record count is kept beside the farm under a
 // key of its own, so that a new start does not pay for learning it again.
-const MIRROR_TOO_BIG_KEY = 'orvanta_pondrix_mirror_too_big';
 let mirrorTooBig = null;
 
 function rememberMirrorTooBig(mark) {
   if (mirrorTooBig === null && mark === null) return;
   mirrorTooBig = mark;
-  try {
-    if (mark) localStorage.setItem(MIRROR_TOO_BIG_KEY, String(mark.records));
-    else localStorage.removeItem(MIRROR_TOO_BIG_KEY);
-  } catch { /* learnt again at the next start */ }
+  writeKey(MIRROR_TOO_BIG_KEY, mark ? String(mark.records) : null); // or learnt again at the next start
 }
 
 // At start-up, for the farm just loaded.
 function recallMirrorTooBig(farm) {
-  let records = 0;
-  try { records = num(localStorage.getItem(MIRROR_TOO_BIG_KEY)); } catch { /* none */ }
+  const records = num(readKey(MIRROR_TOO_BIG_KEY));
   mirrorTooBig = records ? { farm, records } : null;
 }
 

@@ -139,12 +139,6 @@ function figuresWithinBounds(form) {
   }
 }
 
-// Through the record helpers, so that a save that fails puts the list back; a list the
-// farm does not have yet is made at its first record.
-function upsert(list, record) {
-  const old = Array.isArray(state[list]) ? state[list].find((item) => item?.id === record.id) : undefined;
-  if (old) replaceRecord(list, old, record); else prependRecord(list, record);
-}
 
 async function del(list, id) {
   if (!confirm('এই তথ্য মুছবেন?')) return;

@@ -26,6 +26,7 @@ async function init() {
     renderNav();
     openPage('dashboard');
     performance.mark('pondrix-ready');
+    whenFarmReloaded.push(() => { applySettings(); redrawKeepingTyped(); });
     listenToOtherWindows();
     listenToBackupsElsewhere();
     startAutoBackup().catch((error) => console.error(error));

@@ -92,12 +92,5 @@ function recordDialog({ list, prefix, id, titles: [titleNew, titleEdit], default
   const showedStored = (key) => opened.get(key) === textOf(record[key]);
 }
 
-// A record of a specified list in its place, or new at the front, with no way back: a
-// save that no copy takes leaves it in memory, as the specified dialogs always have.
-function keepRecord(list, record) {
-  const items = state[list];
-  const at = items.findIndex((item) => item?.id === record.id);
-  if (at >= 0) items[at] = record; else items.unshift(record);
-}
 
 document.addEventListener('click', onRegisterClick);
