@@ -1,9 +1,12 @@
 /* The farm's data as files: the JSON backup, the restore from such a file, and the
    sales export for spreadsheets. The page never touches the disk itself; files go
-   out as browser downloads and come in through the file chooser. */
+   out as browser downloads and come in through the file chooser. The restore's question
+   and notices are the page's (pages/backup.js): nothing here notifies or redraws. */
 
 const CSV_COLUMNS = ['invoice', 'date', 'customer', 'fish', 'qty', 'rate', 'total', 'paid', 'due'];
+
 const CSV_HEADER = ['Invoice', 'Date', 'Customer', 'Fish', 'QtyKg', 'Rate', 'Total', 'Paid', 'Due'];
+
 // A spreadsheet runs a cell that starts with one of these as a formula.
 const FORMULA_START = /^[=+\-@\t\r]/;
 
@@ -18,12 +21,6 @@ function download(content, type, name) {
   URL.revokeObjectURL(url);
 }
 
-
-function backup() {
-  downloadBackup();
-  toast('ব্যাকআপ ডাউনলোড হয়েছে');
-}
-
 // The backup button's file. Whatever is about to replace the whole farm takes one
 // first, so that nothing replaced is beyond reach.
 function downloadBackup() {
@@ -31,11 +28,6 @@ function downloadBackup() {
   rememberBackup();
 }
 
-// The backup file is the only copy of the farm outside the browser, so the storage
-// box says when the last one was taken on this PC. The time lives under a key of its
-// own beside the farm, never inside the farm or the backup file.
-const BACKUP_DUE_DAYS = 7;
-const DAY_MS = 86400000;
 let lastBackupAt = readLastBackup();
 
 function readLastBackup() {
@@ -45,28 +37,11 @@ function readLastBackup() {
 function rememberBackup() {
   lastBackupAt = Date.now();
   writeKey(BACKUP_KEY, String(lastBackupAt)); // or shown for this session only
-  updateStatusUI();
+  for (const follow of whenBackupTaken) follow();
 }
 
-// Amber when no backup is recent (none, or one 7 calendar days old) and a change was
-// saved after it.
-// An automatic file in the backup folder counts as a backup too.
-function backupLine() {
-  const last = Math.max(lastBackupAt, lastAutoAt);
-  const day = last ? localDay(new Date(last)) : '';
-  const text = day ? 'শেষ ব্যাকআপ: ' + fmtDate(day) : 'এখনো কোনো ব্যাকআপ নেওয়া হয়নি';
-  const old = !day || (Date.parse(today()) - Date.parse(day)) / DAY_MS >= BACKUP_DUE_DAYS;
-  const due = old && lastSaveAt > last;
-  return `<span id="backupState"${due ? ' class="amber"' : ''}>${text}</span>`;
-}
-
-function listenToBackupsElsewhere() {
-  window.addEventListener('storage', (event) => {
-    if (event.key !== BACKUP_KEY) return;
-    lastBackupAt = readLastBackup();
-    updateStatusUI();
-  });
-}
+// What follows a backup file taken (the page shows when).
+const whenBackupTaken = [];
 
 // Numbers go out in their shortest exact form; texts (names may come from a
 // restored file) are kept from being read as formulas.
@@ -105,6 +80,7 @@ function parseBackup(text) {
 // No farm nests deeper than a few levels. A file nested thousands of levels deep parses,
 // but the browser cannot store it, and every later save would fail.
 const BACKUP_DEPTH = 64;
+
 // A parsed "__proto__" is a key of its own, kept in memory but lost or turned into the
 // prototype by a copy: the window would show another farm than storage holds.
 const PROTOTYPE_KEYS = ['__proto__', 'constructor', 'prototype'];
@@ -147,58 +123,4 @@ function giveOwnIds(farm, key) {
     seen.add(fresh);
     farm[key][at] = { ...record, id: fresh };
   });
-}
-
-const RESTORE_QUESTION = 'বর্তমান সব তথ্য এই ব্যাকআপের তথ্য দিয়ে বদলে যাবে। আগে বর্তমান তথ্যের একটি ব্যাকআপ নামানো হবে। চালিয়ে যাবেন?';
-
-// A good file replaces every record at once, so the owner is asked first, and the farm
-// it replaces goes out as a backup file before it is gone.
-async function restoreFrom(event) {
-  const input = event.target;
-  const file = input.files[0];
-  if (!file) return;
-  try {
-    await restoreFile(file);
-  } finally {
-    input.value = '';
-  }
-}
-
-// Every restore, from the chooser or from the backup folder, takes this one road. True
-// when the farm was replaced.
-async function restoreFile(file) {
-  const data = await readBackup(file);
-  if (!data || !confirm(RESTORE_QUESTION)) return false;
-  await writeBeforeReplacing();
-  return replaceFarm(data);
-}
-
-async function readBackup(file) {
-  try {
-    return parseBackup(await file.text());
-  } catch {
-    toast('ব্যাকআপ ফাইল সঠিক নয়', true);
-    return null;
-  }
-}
-
-// The farm as stored (another window may have saved since this one last did) leaves as
-// a backup file first. A restore whose save fails puts the farm back as it was and says
-// why: the file was good, the storage was not.
-async function replaceFarm(data) {
-  try {
-    await changeFarm(() => { downloadBackup(); replaceState(data); });
-  } catch (error) {
-    applySettings();
-    renderPage();
-    toast(errorText(error), true);
-    return;
-  }
-  try {
-    applySettings();
-    renderPage();
-    toast('রিস্টোর সম্পন্ন');
-  } catch {
-    toast('ব্যাকআপ ফাইল সঠিক নয়', true);
-  }
 }

@@ -14,9 +14,11 @@
 
 // The revision of the farm this window holds: "<time of the save in ms>-<random>".
 let knownRev = null;
+
 // When this window last saw the farm saved (0: never). A farm stored before saves were
 // stamped counts as saved long ago (1).
 let lastSaveAt = 0;
+
 let syncChannel = null;
 
 function openSyncDB() {
@@ -82,33 +84,6 @@ function changeFarm(change) {
 // What follows every save of this window, once it is stored (the automatic backup's
 // timer): it can neither delay nor fail the save.
 const afterSave = [];
-
-/* A farm nobody has written in yet (the demo of a first start or of a demo reset, the
-   empty farm of an empty start) is not worth a copy: an automatic backup of it would
-   only crowd out the owner's real ones. The mark lives beside the farm, shared by the
-   windows; the next saved change of anything removes it. */
-// Set by a change that leaves the farm untouched: true (a fresh demo or empty farm) or
-// 'keep' (the farm's own bookkeeping, which the owner did not make).
-let untouchedAfterSave = false;
-
-function farmUntouched() {
-  return readKey(UNTOUCHED_KEY) === '1';
-}
-
-function markUntouched(how = true) {
-  untouchedAfterSave = how;
-}
-
-function rememberTouched() {
-  if (untouchedAfterSave !== 'keep') writeUntouched(untouchedAfterSave === true);
-  untouchedAfterSave = false;
-}
-
-// Also at a first start, whose demo farm nobody has written in.
-function writeUntouched(untouched) {
-  // Not written, the backup may copy a farm nobody wrote in: no loss.
-  writeKey(UNTOUCHED_KEY, untouched ? '1' : null);
-}
 
 // After a save: stamp it and tell the other windows. A stamp that cannot be written
 // only costs the other windows their catch-up before their next change.
