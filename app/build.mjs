@@ -17,6 +17,8 @@ export const LOGIC = [
   'logic/farm.js',
   'logic/stock.js',
   'logic/ration.js',
+  'logic/crops.js',
+  'logic/ledger.js',
   'logic/backupfile.js',
 ];
 export const CORE = [
@@ -43,7 +45,6 @@ export const SCRIPTS = [
   'pages/fish.js',
   'pages/fry.js',
   'pages/medicine.js',
-  'pages/crops.js',
   'pages/ration.js',
   'pages/production.js',
   'pages/feed.js',

@@ -38,8 +38,7 @@ Rect windowRect(int w, int h) {
 }
 
 std::string localDataDir(const Lookup& env, const std::string& currentDir) {
-  std::string base = env("LOCALAPPDATA");
-  if (base.empty()) base = env("AppData");
+  std::string base = platform::localAppData(env);
   // Without either variable the folder is the current one, made absolute so that
   // the page address names a real place.
   if (base.empty()) base = currentDir;

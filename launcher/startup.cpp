@@ -20,15 +20,9 @@ constexpr int kWatchMs = 500;
 // which shrinks four to five times). A damaged payload is an error before anything
 // of that file is written.
 std::optional<std::string> readAsset(Platform& p, const std::string& name, std::string& error) {
-  if (auto bytes = p.embedded(name)) return bytes;
-  const auto packed = p.embedded(name + ".z");
-  if (!packed) {
-    error = "read embedded " + name + ": not found";
-    return std::nullopt;
-  }
-  platform::Inflated page = platform::inflateStream(*packed);
-  if (!page.bytes) error = "read embedded " + name + ": " + page.error;
-  return std::move(page.bytes);
+  platform::Inflated file = platform::unpackEmbedded([&p](const std::string& n) { return p.embedded(n); }, name);
+  if (!file.bytes) error = "read embedded " + name + ": " + file.error;
+  return std::move(file.bytes);
 }
 
 std::optional<std::string> extractAssets(Platform& p, const std::string& pageDir) {

@@ -32,4 +32,11 @@ Inflated inflateStream(const std::string& packed) {
   return {std::move(out), ""};
 }
 
+Inflated unpackEmbedded(const FindEmbedded& find, const std::string& name) {
+  if (auto bytes = find(name)) return {std::move(bytes), ""};
+  const auto packed = find(name + ".z");
+  if (!packed) return {std::nullopt, "not found"};
+  return inflateStream(*packed);
+}
+
 }  // namespace platform

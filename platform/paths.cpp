@@ -43,4 +43,9 @@ std::string joinPath(const std::string& base, const std::vector<std::string>& pa
   return cleanPath(p);
 }
 
+std::string localAppData(const std::function<std::string(const std::string&)>& env) {
+  const std::string local = env("LOCALAPPDATA");
+  return local.empty() ? env("AppData") : local;
+}
+
 }  // namespace platform

@@ -20,8 +20,9 @@ std::string narrow(const std::wstring& w) {
 
 // A text holding a NUL cannot be passed as a NUL-terminated string: null pointer.
 static const wchar_t* terminatedOrNull(const std::string& s, std::wstring& keep) {
-  if (s.find('\0') != std::string::npos) return nullptr;
-  keep = wide(s);
+  const std::optional<wstr> text = terminated(s);
+  if (!text) return nullptr;
+  keep.assign(text->begin(), text->end());
   return keep.c_str();
 }
 
@@ -85,12 +86,12 @@ std::optional<std::string> writeFile(const std::string& path, const std::string&
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 20));
     if (!WriteFile(file, bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0) {
       const DWORD code = GetLastError();
-      CloseHandle(file);
+      CloseHandle_(file);
       return "write " + path + ": " + systemReason(code);
     }
     done += wrote;
   }
-  if (!CloseHandle(file)) return "close " + path + ": " + systemReason(GetLastError());
+  if (!CloseHandle_(file)) return "close " + path + ": " + systemReason(GetLastError());
   return std::nullopt;
 }
 
@@ -115,9 +116,9 @@ std::optional<Started> startProcess(const std::string& program, const std::vecto
   const BOOL ok = CreateProcessW(app.empty() ? nullptr : app.c_str(), line.data(), nullptr, nullptr,
                                  nul != INVALID_HANDLE_VALUE, 0, nullptr, nullptr, &si, &pi);
   if (!ok && error) *error = GetLastError();
-  if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+  if (nul != INVALID_HANDLE_VALUE) CloseHandle_(nul);
   if (!ok) return std::nullopt;
-  CloseHandle(pi.hThread);
+  CloseHandle_(pi.hThread);
   return Started{pi.dwProcessId, reinterpret_cast<std::uintptr_t>(pi.hProcess)};
 }
 

@@ -30,8 +30,7 @@ void endRunning(const std::string& imageName) {
 }
 
 std::string baseFolder() {
-  std::string base = platform::env("LOCALAPPDATA");
-  if (base.empty()) base = platform::env("AppData");
+  const std::string base = platform::localAppData(platform::env);
   if (base.empty()) fail("Windows Local AppData পাওয়া যায়নি");
   return base;
 }
@@ -43,13 +42,9 @@ void copyToDesktop(const std::string& launcher) {
   if (platform::isFolder(desktop)) platform::writeFile(platform::joinPath(desktop, {kDesktopName}), launcher);
 }
 
-// A payload file as it is, or carried compressed under its name with ".z"; a damaged
-// stream counts as no payload, so nothing partial is ever installed.
+// A damaged stream counts as no payload, so nothing partial is ever installed.
 std::optional<std::string> payload(const std::string& name) {
-  if (auto bytes = embedded::find(name)) return bytes;
-  const auto packed = embedded::find(name + ".z");
-  if (!packed) return std::nullopt;
-  return platform::inflateStream(*packed).bytes;
+  return platform::unpackEmbedded(embedded::find, name).bytes;
 }
 
 void startInstalled(const std::string& path) {

@@ -150,6 +150,63 @@ async function del(list, id) {
   }
 }
 
+// A payment against a running account, the whole due by default: a buyer's collection,
+// the farm's payment to a supplier. The account is looked up again at the save (another
+// window may have changed or removed it); an amount above 0 and up to the due is paid.
+// notice(account): the line above the inputs; amount: the input's label and default;
+// extra: inputs after it; pay(account, amount, form): records the payment.
+function paymentDialog({ title, list, id, missing, notice, amount: [label, amountOf], extra = '', pay }) {
+  const account = records(list).find((r) => r.id === id);
+  if (!account) return;
+  modal(title,
+    `<div class="notice full">${notice(account)}</div>` +
+    field('তারিখ', 'date', today(), 'date') +
+    field(label, 'amount', amountOf(account), 'number') + extra,
+    (form) => {
+      const now = records(list).find((r) => r.id === id);
+      if (!now) throw new Error(missing);
+      const amount = num(form.get('amount'));
+      if (amount <= 0 || amount > num(now.due)) throw new Error('সঠিক পরিমাণ দিন');
+      finiteFigures(amount, num(now.due) - amount);
+      pay(now, amount, form);
+    });
+}
+
+// The end of a save from a form of the page itself (the settings, the feed rates), which
+// is not drawn again: the owner may go on typing. Its figures are checked, then the change
+// (which may throw its refusal) is saved and confirmed, or the reason it was not is shown.
+// True when saved.
+async function saveForm(form, change, notice) {
+  try {
+    figuresWithinBounds(form);
+    await changeFarm(change);
+  } catch (error) {
+    toast(errorText(error), true);
+    return false;
+  }
+  toast(notice);
+  return true;
+}
+
+// A whole farm in place of the one held: a demo reset, an empty start, a restore. What
+// the backup folder has not taken yet is written first; the farm replaced leaves as a
+// backup file first when asked; a save that fails leaves the farm as it was and says why.
+// next() builds the new farm once the farm held is the stored one. True when replaced.
+async function replaceWholeFarm(next, { backupFirst = false, untouched = false } = {}) {
+  await writeBeforeReplacing();
+  try {
+    await changeFarm(() => {
+      if (backupFirst) downloadBackup();
+      replaceState(next());
+      if (untouched) markUntouched();
+    });
+    return true;
+  } catch (error) {
+    toast(errorText(error), true);
+    return false;
+  }
+}
+
 // A change the owner confirms first (a cancel, a delete): asked, saved, redrawn and
 // confirmed, or the reason it was not saved shown.
 async function confirmedChange(question, change, notice = 'সংরক্ষণ হয়েছে') {

@@ -1,5 +1,6 @@
 /* Stock arithmetic: what a purchase makes of a store's price, what a feeding leaves in it
-   and what it costs. Figures in, figures out; never reads `state`. */
+   and what it costs, and which expenses are purchases. Figures in, figures out; never
+   reads `state`. */
 
 // What a unit in store is worth after a purchase: the stock and the purchase weighted by
 // their quantities, so feed used later is costed at what it cost, not at the last price.
@@ -23,4 +24,12 @@ function bagsAfterFeeding(feed, quantity) {
 function feedingCost(feed, quantity) {
   const perBag = num(feed.kgPerBag);
   return perBag > 0 ? twoDecimals(quantity * num(feed.buyPrice) / perBag) : 0;
+}
+
+// The titles the purchase dialogs give their expenses begin so.
+const [FEED_PURCHASE, FRY_PURCHASE] = ['খাদ্য ক্রয় — ', 'পোনা ক্রয় — '];
+const PURCHASE_TITLES = [FEED_PURCHASE, FRY_PURCHASE];
+
+function isPurchase(expense) {
+  return Object.hasOwn(expense, 'paid') || PURCHASE_TITLES.some((t) => textOf(expense.title).startsWith(t));
 }

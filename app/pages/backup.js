@@ -55,8 +55,16 @@ async function restoreFrom(event) {
 async function restoreFile(file) {
   const data = await readBackup(file);
   if (!data || !confirm(RESTORE_QUESTION)) return false;
-  await writeBeforeReplacing();
-  return replaceFarm(data);
+  // The farm as stored (another window may have saved since) leaves as a backup file first.
+  if (!(await replaceWholeFarm(() => data, { backupFirst: true }))) return false;
+  try {
+    applySettings();
+    renderPage();
+    toast('রিস্টোর সম্পন্ন');
+  } catch {
+    toast('ব্যাকআপ ফাইল সঠিক নয়', true);
+  }
+  return true;
 }
 
 async function readBackup(file) {
@@ -65,27 +73,6 @@ async function readBackup(file) {
   } catch {
     toast('ব্যাকআপ ফাইল সঠিক নয়', true);
     return null;
-  }
-}
-
-// The farm as stored (another window may have saved since this one last did) leaves as
-// a backup file first. A restore whose save fails puts the farm back as it was and says
-// why: the file was good, the storage was not.
-async function replaceFarm(data) {
-  try {
-    await changeFarm(() => { downloadBackup(); replaceState(data); });
-  } catch (error) {
-    applySettings();
-    renderPage();
-    toast(errorText(error), true);
-    return;
-  }
-  try {
-    applySettings();
-    renderPage();
-    toast('রিস্টোর সম্পন্ন');
-  } catch {
-    toast('ব্যাকআপ ফাইল সঠিক নয়', true);
   }
 }
 

@@ -54,21 +54,16 @@ function customerForm(id) {
   });
 }
 
+// A collection of dues, written the way the specified dialog writes: a save no copy takes
+// keeps it in memory.
 function paymentForm(id) {
-  const customer = records('customers').find((c) => c.id === id);
-  if (!customer) return;
-  modal('বাকি আদায়',
-    `<div class="notice full">${esc(customer.name)} — বর্তমান বাকি ${money(customer.due)}</div>` +
-    field('তারিখ', 'date', today(), 'date') +
-    field('আদায়ের পরিমাণ', 'amount', customer.due, 'number'),
-    (form) => {
-      // Another window may have changed the account since the dialog opened.
-      const current = records('customers').find((c) => c.id === id);
-      if (!current) throw new Error(CUSTOMER_MISSING);
-      const amount = num(form.get('amount'));
-      if (amount <= 0 || amount > num(current.due)) throw new Error('সঠিক পরিমাণ দিন');
-      finiteFigures(num(current.due) - amount);
+  paymentDialog({
+    title: 'বাকি আদায়', list: 'customers', id, missing: CUSTOMER_MISSING,
+    notice: (customer) => `${esc(customer.name)} — বর্তমান বাকি ${money(customer.due)}`,
+    amount: ['আদায়ের পরিমাণ', (customer) => customer.due],
+    pay: (current, amount, form) => {
       current.due = num(current.due) - amount;
       state.payments.unshift({ id: uid('PAY'), customerId: current.id, date: form.get('date'), amount });
-    });
+    },
+  });
 }

@@ -2,14 +2,6 @@
    the stock and writes the expense, so the books never show stock that cost nothing.
    What is not paid in cash is owed to the supplier (suppliers.js). */
 
-// The titles the purchase dialogs give their expenses begin so.
-const [FEED_PURCHASE, FRY_PURCHASE] = ['খাদ্য ক্রয় — ', 'পোনা ক্রয় — '];
-const PURCHASE_TITLES = [FEED_PURCHASE, FRY_PURCHASE];
-
-function isPurchase(expense) {
-  return Object.hasOwn(expense, 'paid') || PURCHASE_TITLES.some((t) => textOf(expense.title).startsWith(t));
-}
-
 // config: the list and record (and the error when it is gone), the dialog's title and notice, the quantity and price
 // inputs with the price's default, the party (supplier or hatchery) with its default,
 // `stock(record, quantity, price, party)` that gives the moved copy of the record, and `expense(record,

@@ -58,23 +58,13 @@ function bandsOfForm(form) {
   return sound && soundFeedRates(bands) ? bands : null;
 }
 
-async function saveFeedRates(event) {
+// The table saved whole: a figure past the bound is refused first, then an unsound table.
+function saveFeedRates(event) {
   event.preventDefault();
-  try {
-    figuresWithinBounds(event.target);
-  } catch (error) {
-    toast(errorText(error), true);
-    return;
-  }
-  const bands = bandsOfForm(new FormData(event.target));
-  if (!bands) {
-    toast('সঠিক হার দিন', true);
-    return;
-  }
-  try {
-    await changeFarm(() => { setFarmKey('settings', { ...state.settings, feedRates: bands }); });
-    toast('হার সংরক্ষণ হয়েছে');
-  } catch (error) {
-    toast(errorText(error), true);
-  }
+  const form = new FormData(event.target);
+  return saveForm(event.target, () => {
+    const bands = bandsOfForm(form);
+    if (!bands) throw new Error('সঠিক হার দিন');
+    setFarmKey('settings', { ...state.settings, feedRates: bands });
+  }, 'হার সংরক্ষণ হয়েছে');
 }

@@ -35,36 +35,25 @@ function renderSettings(el) {
 async function saveSettings(event) {
   event.preventDefault();
   const form = new FormData(event.target);
-  try {
-    figuresWithinBounds(event.target);
-    await changeFarm(() => {
-      const s = state.settings;
-      for (const key of ['farmName', 'address', 'owner', 'phone']) s[key] = form.get(key);
-      s.lowStock = num(form.get('lowStock'));
-      s.pondLease = num(form.get('pondLease'));
-    });
-    if (settingsHint) {
-      settingsHint = false;
-      renderPage();
-    }
-    applySettings();
-    toast('সেটিংস সংরক্ষণ হয়েছে');
-  } catch (error) {
-    toast(errorText(error), true);
+  const saved = await saveForm(event.target, () => {
+    const s = state.settings;
+    for (const key of ['farmName', 'address', 'owner', 'phone']) s[key] = form.get(key);
+    s.lowStock = num(form.get('lowStock'));
+    s.pondLease = num(form.get('pondLease'));
+  }, 'সেটিংস সংরক্ষণ হয়েছে');
+  if (!saved) return;
+  if (settingsHint) {
+    settingsHint = false;
+    renderPage();
   }
+  applySettings();
 }
 
 // The demo farm is a new farm, with no identity until it has a folder's file. A reset
 // whose save fails leaves the farm as it was.
 async function resetToDemo() {
   if (!confirm('সব Local data মুছে ডেমো ডেটা ফেরত আনবেন?')) return;
-  await writeBeforeReplacing();
-  try {
-    await changeFarm(() => { replaceState(seed()); markUntouched(); });
-  } catch (error) {
-    toast(errorText(error), true);
-    return;
-  }
+  if (!(await replaceWholeFarm(seed, { untouched: true }))) return;
   applySettings();
   renderPage();
   toast('ডেমো ডেটা রিসেট হয়েছে');
@@ -75,18 +64,11 @@ async function resetToDemo() {
 // it was leaves first as a backup file, and a save that fails puts it back.
 async function startEmptyFarm() {
   if (!confirm('সব তথ্য মুছে খালি খামার শুরু করবেন? আগে একটি ব্যাকআপ ফাইল নামানো হবে।')) return;
-  await writeBeforeReplacing();
-  try {
-    await changeFarm(() => {
-      downloadBackup();
-      const { farmId, ...farm } = withoutDemoOwner(emptiedFarm(state));
-      replaceState(farm);
-      markUntouched();
-    });
-  } catch (error) {
-    toast(errorText(error), true);
-    return;
-  }
+  const emptyFarm = () => {
+    const { farmId, ...farm } = withoutDemoOwner(emptiedFarm(state));
+    return farm;
+  };
+  if (!(await replaceWholeFarm(emptyFarm, { backupFirst: true, untouched: true }))) return;
   settingsHint = true;
   applySettings();
   openPage('settings');

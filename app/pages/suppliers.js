@@ -67,23 +67,16 @@ function supplierDelete(id) {
 }
 
 function supplierPaymentForm(id) {
-  const supplier = records('suppliers').find((s) => s.id === id);
-  if (!supplier) return;
-  modal('সরবরাহকারীকে পরিশোধ',
-    `<div class="notice full">${esc(supplier.name)} — ${money(supplier.due)}</div>` +
-    field('তারিখ', 'date', today(), 'date') +
-    field('পরিমাণ', 'amount', num(supplier.due), 'number') +
-    field('নোট', 'note', '', 'text', 'full', { optional: true }),
-    (form) => {
-      // Another window may have changed or removed the supplier since the dialog opened.
-      const now = records('suppliers').find((s) => s.id === id);
-      if (!now) throw new Error(SUPPLIER_MISSING);
-      const amount = num(form.get('amount'));
-      if (amount <= 0 || amount > num(now.due)) throw new Error('সঠিক পরিমাণ দিন');
-      finiteFigures(amount, num(now.due) - amount);
+  paymentDialog({
+    title: 'সরবরাহকারীকে পরিশোধ', list: 'suppliers', id, missing: SUPPLIER_MISSING,
+    notice: (supplier) => `${esc(supplier.name)} — ${money(supplier.due)}`,
+    amount: ['পরিমাণ', (supplier) => num(supplier.due)],
+    extra: field('নোট', 'note', '', 'text', 'full', { optional: true }),
+    pay: (now, amount, form) => {
       replaceRecord('suppliers', now, { ...now, due: twoDecimals(num(now.due) - amount) });
       prependRecord('supplierPayments', { id: uid('SP'), supplierId: id, date: form.get('date'), amount, note: form.get('note') });
-    });
+    },
+  });
 }
 
 // A payment typed by mistake is cancelled, not deleted: the farm owes the amount again.

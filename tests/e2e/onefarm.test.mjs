@@ -167,8 +167,9 @@ test('a reset first writes the change still waiting for the folder; a reset whos
   await hideToast(p);
   await downloaded(p, () => p.click('#autoBackupCard [data-auto="latest"]'));
   assert.equal(await toastText(p), 'রিস্টোর সম্পন্ন');
-  // The restore is a save of its own: its write is let through first.
+  // The restore is a save of its own: its write is let through first, and waited for.
   await p.clock.runFor(70000);
+  await waitForFile(p, 'pondrix-auto-2026-06-15.json', `"savedAt": ${await storedStamp(p)}\n}`);
   const before = await folder(p);
   const held = await p.evaluate(() => JSON.stringify(state));
   await p.evaluate(() => {

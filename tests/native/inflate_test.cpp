@@ -6,7 +6,10 @@
 
 #include "../../platform/inflate.h"
 
+#include <map>
+
 using platform::inflateStream;
+using platform::unpackEmbedded;
 
 namespace {
 
@@ -49,6 +52,26 @@ TEST(Inflate, DamagedPayloadsGiveNothingAndSayWhy) {
     EXPECT_FALSE(result.bytes) << name;
     EXPECT_EQ(result.error.rfind("inflate: ", 0), 0u) << name << ": " << result.error;
   }
+}
+
+// A file is found as it is, or packed under its name with ".z"; a damaged packed file and a
+// missing one give nothing, each with its reason.
+TEST(Inflate, AnEmbeddedFileAsItIsOrPacked) {
+  const std::map<std::string, std::string> carried = {
+      {"icon.png", "PNG"}, {"app.html.z", readWhole(PONDRIX_PACKED_PAGE)}, {"broken.z", "not a stream"}};
+  const platform::FindEmbedded find = [&](const std::string& name) -> std::optional<std::string> {
+    const auto at = carried.find(name);
+    if (at == carried.end()) return std::nullopt;
+    return at->second;
+  };
+  EXPECT_EQ(unpackEmbedded(find, "icon.png").bytes, std::optional<std::string>("PNG"));
+  EXPECT_EQ(unpackEmbedded(find, "app.html").bytes, std::optional<std::string>(readWhole(PONDRIX_PAGE)));
+  const auto missing = unpackEmbedded(find, "manifest.webmanifest");
+  EXPECT_FALSE(missing.bytes);
+  EXPECT_EQ(missing.error, "not found");
+  const auto broken = unpackEmbedded(find, "broken");
+  EXPECT_FALSE(broken.bytes);
+  EXPECT_EQ(broken.error.rfind("inflate: ", 0), 0u) << broken.error;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "../../platform/paths.h"
 #include "../../platform/text.h"
 
@@ -62,3 +64,21 @@ TEST(Paths, JoinAndClean) {
   EXPECT_FALSE(isAbsolute("x\\y"));
   EXPECT_FALSE(isAbsolute("C:x"));
 }
+
+TEST(Paths, LocalAppDataFallsBackToAppData) {
+  using Env = std::map<std::string, std::string>;
+  const std::pair<Env, std::string> cases[] = {
+      {{{"LOCALAPPDATA", "C:\\U\\Local"}, {"AppData", "C:\\U\\Roaming"}}, "C:\\U\\Local"},
+      {{{"LOCALAPPDATA", ""}, {"AppData", "C:\\U\\Roaming"}}, "C:\\U\\Roaming"},
+      {{{"AppData", "C:\\U\\Roaming"}}, "C:\\U\\Roaming"},
+      {{}, ""},
+  };
+  for (const auto& [vars, expected] : cases) {
+    const auto env = [&vars](const std::string& name) {
+      const auto at = vars.find(name);
+      return at == vars.end() ? std::string() : at->second;
+    };
+    EXPECT_EQ(localAppData(env), expected);
+  }
+}
+

@@ -2,7 +2,8 @@
    it, with the feed, fry, medicine and share of the farm's running costs it took, what it
    produced and what that is worth. Nothing here is stored: every figure is worked out
    afresh from the stockings, samplings, harvests, the feeding and medicine logs and the
-   expense book, each read once per drawing.
+   expense book, each read once per drawing. Takes the farm (and today's date) it works
+   on; never reads `state`, the document, storage or the clock.
 
    A pond is the same pond after a rename: the three production lists name it by `pondId`
    as well as by its name of the day. Feeding and medicine entries name it by text only,
@@ -28,7 +29,6 @@ function isFinalHarvest(harvest) {
 // bought, counted in a crop when the feed, fry or medicine is used.
 const SHARED_COST_CATEGORIES = ['লেবার', 'বিদ্যুৎ/ডিজেল', 'পুকুর লিজ', 'অন্যান্য'];
 
-
 // The fish a stocking becomes; one stored before the choice existed is its fry's name.
 function stockedFish(stocking) {
   return Object.hasOwn(stocking, 'fish') ? stocking.fish : stocking.species;
@@ -36,16 +36,16 @@ function stockedFish(stocking) {
 
 // A stocking's price per piece, a harvest's rate per kilogram: as stored, or (stored
 // before they were asked) the stock's price of now. An odd stored value is 0.
-function storedOrStockPrice(record, key, list, name) {
-  return Object.hasOwn(record, key) ? num(record[key]) : num(recordNamed(list, name)?.price);
+function storedOrStockPrice(farm, record, key, list, name) {
+  return Object.hasOwn(record, key) ? num(record[key]) : num(namedIn(recordsOf(farm, list), name)?.price);
 }
 
 // The pond a production record belongs to: by id when that pond exists, else by name.
 // The key is the pond's id, or the bare name for a pond the list no longer holds.
-function pondKeys() {
+function pondKeysOf(farm) {
   const ids = new Set();
   const byName = new Map();
-  for (const p of records('ponds')) {
+  for (const p of recordsOf(farm, 'ponds')) {
     ids.add(p.id);
     if (!byName.has(nameKey(p.name))) byName.set(nameKey(p.name), p.id);
   }
@@ -98,29 +98,29 @@ function cropOf(crops, date, first = 'start') {
   return undefined;
 }
 
-// Every pond's crops with their records and figures, keyed as pondKeys says.
-function allCrops() {
-  const { crops, current } = productionCrops();
+// Every pond's crops with their records and figures, keyed as pondKeysOf says.
+function cropsOf(farm, today) {
+  const { crops, current } = productionCropsOf(farm);
   const byName = cropsByName(crops, current);
   // The log is read as it stands, with no copy: it is the longest list of the farm.
   const fedPond = (entry) => (isPlainObject(entry) && !isFeedingCancelled(entry) ? nameKey(entry.pond) : undefined);
-  addByName(byName, state.feeding, fedPond, (crop, entry) => { crop.feedKg += num(entry.kg); crop.feedCost += num(entry.cost); });
-  const medicine = counted('medicine');
+  addByName(byName, Array.isArray(farm.feeding) ? farm.feeding : [], fedPond, (crop, entry) => { crop.feedKg += num(entry.kg); crop.feedCost += num(entry.cost); });
+  const medicine = countedIn(farm, 'medicine');
   const addMedicine = (crop, entry, share = 1) => { crop.medicineCost += share * num(entry.cost); };
   addByName(byName, medicine, (entry) => nameKey(entry.pond), addMedicine);
-  if (!byName.has(ALL_PONDS)) shareAmongPonds(crops, medicine.filter((m) => nameKey(m.pond) === ALL_PONDS), addMedicine);
-  const shareOf = sharedCosts(current);
-  const bands = feedRates();
-  for (const [pond, list] of crops) for (const crop of list) Object.assign(crop, cropFigures(crop, shareOf(pond), bands));
+  if (!byName.has(ALL_PONDS)) shareAmongPonds(recordsOf(farm, 'ponds'), crops, medicine.filter((m) => nameKey(m.pond) === ALL_PONDS), addMedicine);
+  const shareOf = sharedCosts(farm);
+  const bands = feedRatesOf(farm.settings);
+  for (const [pond, list] of crops) for (const crop of list) Object.assign(crop, cropFigures(farm, today, crop, shareOf(pond), bands));
   return crops;
 }
 
 // Every pond's crops with their stockings, samplings and harvests only: what the fish in
 // a pond are needs no pass over the feeding log. current: the ponds' names of now by id.
-function productionCrops() {
-  const keyOf = pondKeys();
-  const [stockings, samplings, harvests] = ['stockings', 'samplings', 'harvests'].map((key) => datedByPond(records(key), keyOf));
-  const current = new Map(records('ponds').map((p) => [p.id, p.name]).reverse());
+function productionCropsOf(farm) {
+  const keyOf = pondKeysOf(farm);
+  const [stockings, samplings, harvests] = ['stockings', 'samplings', 'harvests'].map((key) => datedByPond(recordsOf(farm, key), keyOf));
+  const current = new Map(recordsOf(farm, 'ponds').map((p) => [p.id, p.name]).reverse());
   const crops = new Map();
   for (const [pond, list] of stockings) {
     const pondList = pondCrops(list, harvests.get(pond) || []);
@@ -174,8 +174,7 @@ function addByName(byName, entries, nameOf, add) {
 
 // Entries for every pond: each shared by area among the ponds of now whose crop holds its
 // day (equally when their areas add up to nothing).
-function shareAmongPonds(crops, entries, add) {
-  const ponds = records('ponds');
+function shareAmongPonds(ponds, crops, entries, add) {
   for (const entry of entries) {
     if (!isDayText(entry.date)) continue;
     const holding = [];
@@ -190,8 +189,8 @@ function shareAmongPonds(crops, entries, add) {
 
 // The farm's running costs, shared by area: for a pond, a function of a crop's days to its
 // share of the expenses dated in them. Sorted once, summed by two binary searches a crop.
-function sharedCosts(current) {
-  const shared = counted('expenses').filter((e) => SHARED_COST_CATEGORIES.includes(e.category) && isDayText(e.date)).sort(byDate);
+function sharedCosts(farm) {
+  const shared = countedIn(farm, 'expenses').filter((e) => SHARED_COST_CATEGORIES.includes(e.category) && isDayText(e.date)).sort(byDate);
   const totals = [0];
   for (const e of shared) totals.push(totals[totals.length - 1] + num(e.amount));
   // How many are dated before the day (through it, when inclusive).
@@ -203,7 +202,7 @@ function sharedCosts(current) {
     }
     return lo;
   };
-  const ponds = records('ponds');
+  const ponds = recordsOf(farm, 'ponds');
   const area = sum(ponds, (p) => p.area);
   return (pond) => {
     const own = ponds.find((p) => p.id === pond);
@@ -212,21 +211,21 @@ function sharedCosts(current) {
   };
 }
 
-function cropFigures(crop, shareOf, bands) {
+function cropFigures(farm, today, crop, shareOf, bands) {
   const pieces = sum(crop.stockings, (s) => s.count);
   const stockedKg = sum(crop.stockings, (s) => num(s.count) * num(s.avgWeight) / 1000);
   const harvestedKg = sum(crop.harvests, (h) => h.kg);
   const standing = crop.end === null ? standingFish(crop) : [];
   const standingKg = sum(standing, (f) => f.kg);
   const produced = harvestedKg + standingKg - stockedKg;
-  const last = crop.end ?? today();
-  const fryCost = sum(crop.stockings, (s) => num(s.count) * storedOrStockPrice(s, 'price', 'fry', s.species));
+  const last = crop.end ?? today;
+  const fryCost = sum(crop.stockings, (s) => num(s.count) * storedOrStockPrice(farm, s, 'price', 'fry', s.species));
   const sharedCost = shareOf(crop.from, last);
   const totalCost = fryCost + crop.feedCost + crop.medicineCost + sharedCost;
-  const harvestValue = sum(crop.harvests, (h) => num(h.kg) * storedOrStockPrice(h, 'rate', 'fish', h.species));
+  const harvestValue = sum(crop.harvests, (h) => num(h.kg) * storedOrStockPrice(farm, h, 'rate', 'fish', h.species));
   // Until the first weighing nobody knows what the fry have become: they are worth what
   // they cost, as long as any are left.
-  const standingValue = crop.samplings.length || standingKg <= 0 ? sum(standing, (f) => f.kg * num(recordNamed('fish', f.fish)?.price)) : fryCost;
+  const standingValue = crop.samplings.length || standingKg <= 0 ? sum(standing, (f) => f.kg * num(namedIn(recordsOf(farm, 'fish'), f.fish)?.price)) : fryCost;
   return {
     pieces, stockedKg, harvestedKg, standingKg, produced,
     fcr: produced > 0 ? crop.feedKg / produced : null,
