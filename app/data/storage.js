@@ -141,8 +141,11 @@ function storageRead() {
   return webLoad();
 }
 
+// The one save of the farm held. The status figures it refreshes are the frame's: the
+// only drawing data code does, as the save has always done.
 async function persist() {
   normalize();
   storageMode = storageModeLabel();
   await webSave(state);
+  updateStatusUI();
 }

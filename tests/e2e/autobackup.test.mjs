@@ -142,6 +142,9 @@ test('a fresh demo farm and an empty start are never written; the first change o
     assert.equal(await toastText(p), 'রিস্টোর সম্পন্ন');
     assert.equal((await stored(p)).db.farmId, farmId);
     await p.locator('.autobackup-line').waitFor({ state: 'detached' });
+    // The restore is a change of its own: its write is waited for.
+    await p.clock.runFor(6000);
+    await waitForFile(p, 'pondrix-auto-2026-06-15.json', `"savedAt": ${await storedStamp(p)}\n}`);
   }
 }));
 
