@@ -40,6 +40,7 @@ export const SCRIPTS = [
   'frame/dialog.js',
   'frame/validity.js',
   'frame/keyboard.js',
+  'frame/actions.js',
   'pages/register.js',
   'pages/ponds.js',
   'pages/fish.js',
@@ -63,8 +64,9 @@ export const SCRIPTS = [
   'frame/start.js',
 ];
 export const STYLES = ['frame/style.css'];
-// Files that lie beside the page in both modes; sw.js serves web mode only.
-export const COMPANIONS = ['favicon.ico', 'icon-192.png', 'icon-512.png', 'apple-touch-icon.png', 'manifest.webmanifest'];
+// Files that lie beside the page in both modes (the launcher writes them too); sw.js
+// serves web mode only. assets/companions.txt is their one list.
+export const COMPANIONS = readFileSync(join(APP, '..', 'assets', 'companions.txt'), 'utf8').split('\n').filter(Boolean);
 
 const read = (file) => readFileSync(join(APP, file), 'utf8');
 

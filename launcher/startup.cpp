@@ -10,8 +10,10 @@ const char* const kCaption = "ORVANTA PONDRIX Management";
 const char* const kAlreadyRunning = "মাছের ফার্ম অ্যাপ ইতিমধ্যে চালু আছে।";
 const char* const kAssetsFailed = "অফলাইন অ্যাপ ফাইল প্রস্তুত করা যায়নি: ";
 const char* const kEdgeMissing = "Microsoft Edge পাওয়া যায়নি। অ্যাপটি ডিফল্ট ব্রাউজারে খোলা হয়েছে।";
+// The page and the files beside it, as assets/companions.txt lists them.
 const std::vector<std::string> kAssetNames = {
-    "app.html", "favicon.ico", "icon-192.png", "icon-512.png", "apple-touch-icon.png", "manifest.webmanifest"};
+#include "asset_names.inc"
+};
 
 constexpr int kWindowSearchMs = 8000;
 constexpr int kWatchMs = 500;

@@ -27,10 +27,10 @@ let dialogOpener = null;
 
 function openerSelector(el) {
   if (el.id) return '#' + CSS.escape(el.id);
-  for (const name of ['data-form', 'data-del', 'data-act', 'data-page']) {
+  for (const name of ['data-action', 'data-act', 'data-page']) {
     if (!el.hasAttribute(name)) continue;
-    const id = el.getAttribute('data-id');
-    return `[${name}="${CSS.escape(el.getAttribute(name))}"]` + (id === null ? '' : `[data-id="${CSS.escape(id)}"]`);
+    const of = ['data-list', 'data-id'].filter((key) => el.hasAttribute(key)).map((key) => `[${key}="${CSS.escape(el.getAttribute(key))}"]`);
+    return `[${name}="${CSS.escape(el.getAttribute(name))}"]` + of.join('');
   }
   return null;
 }

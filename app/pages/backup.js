@@ -96,7 +96,7 @@ function foreignText() {
 }
 
 function foreignButtons() {
-  return `<span class="autobackup-actions">${autoButton('latest', 'সর্বশেষটি রিস্টোর করুন', 'primary')}${autoButton('change', 'অন্য ফোল্ডার বাছাই')}</span>`;
+  return `<span class="autobackup-actions">${autoButton('restoreLatest', 'সর্বশেষটি রিস্টোর করুন', 'primary')}${autoButton('changeBackupFolder', 'অন্য ফোল্ডার বাছাই')}</span>`;
 }
 
 function autoStoppedText() {
@@ -107,7 +107,7 @@ function autoStoppedText() {
 }
 
 function autoButton(action, label, kind = 'secondary') {
-  return `<button type="button" class="${kind}" data-auto="${action}">${label}</button>`;
+  return `<button type="button" class="${kind}" data-action="${action}">${label}</button>`;
 }
 
 function autoBackupCard() {
@@ -119,13 +119,13 @@ function autoBackupBody() {
   if (kind === 'unsupported') return '<p>এই ব্রাউজারে স্বয়ংক্রিয় ব্যাকআপ নেই। ব্যাকআপ বাটনে ফাইল নামিয়ে রাখুন।</p>';
   if (kind === 'none' || !backupFolder) {
     return '<p>কোনো ফোল্ডার বাছাই করা হয়নি। পেনড্রাইভ বা OneDrive/Google Drive-এর একটি ফোল্ডার বাছাই করুন।</p>' +
-      actionRow(autoButton('choose', 'ফোল্ডার বাছাই', 'primary'));
+      actionRow(autoButton('chooseBackupFolder', 'ফোল্ডার বাছাই', 'primary'));
   }
   const change = changeButtons();
   if (kind === 'foreign') return `<p class="amber">${esc(foreignText())}</p>` + actionRow(foreignButtons());
   if (kind === 'permission') {
     return `<p class="amber">${autoStoppedText()}</p><p class="muted">ব্রাউজারের প্রশ্নে "Allow on every visit" বাছলে আর জিজ্ঞেস করবে না।</p>` +
-      actionRow(autoButton('allow', 'অনুমতি দিন', 'primary') + change);
+      actionRow(autoButton('allowBackupFolder', 'অনুমতি দিন', 'primary') + change);
   }
   const lines = kind === 'ok'
     ? `<p>ফোল্ডার: ${esc(backupFolder.name)}</p>` + (lastAutoAt ? `<p>শেষ স্বয়ংক্রিয় ব্যাকআপ: ${autoTimeText(lastAutoAt)}</p>` : '') +
@@ -135,11 +135,11 @@ function autoBackupBody() {
 }
 
 function changeButtons() {
-  return autoButton('change', 'ফোল্ডার বদল') + autoButton('off', 'বন্ধ করুন', 'danger');
+  return autoButton('changeBackupFolder', 'ফোল্ডার বদল') + autoButton('stopAutoBackup', 'বন্ধ করুন', 'danger');
 }
 
 function failedWriteButtons() {
-  return autoButton('now', 'এখনই ব্যাকআপ', 'primary') + changeButtons();
+  return autoButton('backupNow', 'এখনই ব্যাকআপ', 'primary') + changeButtons();
 }
 
 function autoTimeText(at) {
@@ -152,7 +152,7 @@ function folderTable() {
   return '<h3 style="margin-top:12px">ফোল্ডারের ব্যাকআপ</h3>' + table(folderFiles, [
     ['তারিখ', (f) => fmtDate(f.day)],
     ['আকার', (f) => localeNumber(Math.ceil(f.size / 1024)) + ' KB'],
-    ['অ্যাকশন', (f) => `<button type="button" class="secondary" data-auto="restore" data-name="${esc(f.name)}">রিস্টোর</button>`],
+    ['অ্যাকশন', (f) => `<button type="button" class="secondary" data-action="restoreFolderFile" data-name="${esc(f.name)}">রিস্টোর</button>`],
   ]);
 }
 
@@ -162,7 +162,7 @@ function autoBackupLine() {
     return `<div id="autoBackupLine"><div class="autobackup-line"><span>${esc(foreignText())}</span>${foreignButtons()}</div></div>`;
   }
   if (!backupFolder || !isStopped()) return '<div id="autoBackupLine"></div>';
-  const buttons = autoBackup.kind === 'permission' ? autoButton('allow', 'অনুমতি দিন', 'primary')
+  const buttons = autoBackup.kind === 'permission' ? autoButton('allowBackupFolder', 'অনুমতি দিন', 'primary')
     : autoBackup.kind === 'error' ? `<span class="autobackup-actions">${failedWriteButtons()}</span>` : '';
   return `<div id="autoBackupLine"><div class="autobackup-line"><span>${esc(autoStoppedText())}</span>${buttons}</div></div>`;
 }
@@ -198,6 +198,11 @@ async function chooseBackupFolder() {
   }
   await backupNow();
   announceFolder();
+}
+
+// Another folder in place of the one kept: chosen the same way.
+function changeBackupFolder() {
+  return chooseBackupFolder();
 }
 
 async function allowBackupFolder() {
@@ -236,17 +241,3 @@ async function restoreFolderFile(name, file = folderFiles?.find((f) => f.name ==
 function restoreLatest() {
   if (autoBackup.kind === 'foreign') return restoreFolderFile(autoBackup.file.name, autoBackup.file);
 }
-
-const AUTO_ACTIONS = {
-  choose: chooseBackupFolder, change: chooseBackupFolder, allow: allowBackupFolder, now: backupNow, off: stopAutoBackup,
-  latest: restoreLatest,
-};
-
-function onAutoBackupClick(event) {
-  const button = event.target.closest('[data-auto]');
-  if (!button || !started) return;
-  if (button.dataset.auto === 'restore') restoreFolderFile(button.dataset.name);
-  else AUTO_ACTIONS[button.dataset.auto]?.();
-}
-
-document.addEventListener('click', onAutoBackupClick);

@@ -1,18 +1,17 @@
 /* What every register page shares: the page-head button, the table or the cards,
    the row buttons and the dialog that edits one record. A page only describes its
-   columns and inputs. Buttons carry data attributes, never inline script, so that
-   no record text can reach code; one listener serves them all. */
+   columns and inputs. Its buttons are wired as every button is (frame/actions.js). */
 
 function addButton(form, label) {
-  return `<button type="button" class="primary" data-form="${form}">${label}</button>`;
+  return `<button type="button" class="primary" data-action="${form}">${label}</button>`;
 }
 
 function editButton(form, record) {
-  return `<button type="button" class="secondary" data-form="${form}" data-id="${esc(record.id)}">সম্পাদনা</button>`;
+  return `<button type="button" class="secondary" data-action="${form}" data-id="${esc(record.id)}">সম্পাদনা</button>`;
 }
 
 function deleteButton(list, record) {
-  return `<button type="button" class="danger" data-del="${list}" data-id="${esc(record.id)}">মুছুন</button>`;
+  return `<button type="button" class="danger" data-action="del" data-list="${list}" data-id="${esc(record.id)}">মুছুন</button>`;
 }
 
 function rowButtons(form, list, record) {
@@ -25,15 +24,6 @@ function cards(records, card) {
 
 function actionRow(html) {
   return `<div class="actionrow" style="margin-top:8px">${html}</div>`;
-}
-
-function onRegisterClick(event) {
-  if (!started) return;
-  const target = event.target.closest('[data-form], [data-del]');
-  if (!target) return;
-  const id = target.hasAttribute('data-id') ? target.dataset.id : undefined;
-  if (target.dataset.form) openDialog(target.dataset.form, id);
-  else del(target.dataset.del, id);
 }
 
 // One input of a record dialog. type: 'text' | 'number' | 'date', or a list of options.
@@ -92,5 +82,3 @@ function recordDialog({ list, prefix, id, titles: [titleNew, titleEdit], default
   const showedStored = (key) => opened.get(key) === textOf(record[key]);
 }
 
-
-document.addEventListener('click', onRegisterClick);

@@ -193,6 +193,11 @@ function duesRow(saleList, paymentList, expenseList, range) {
   return `<div class="grid g3" style="margin-top:10px">${boxes}${topDues('সবচেয়ে বেশি দেনা', records('suppliers'))}</div>`;
 }
 
+// The sales of the period shown, as the export's file.
+function exportReportSales() {
+  exportCSV(inPeriod(counted('sales'), periodRange(reportPeriod)));
+}
+
 function renderReports(el) {
   const range = periodRange(reportPeriod);
   const [saleList, paymentList] = ['sales', 'payments'].map((key) => inPeriod(counted(key), range));
@@ -224,10 +229,8 @@ function renderReports(el) {
       <div class="card"><h3>মাছ অনুযায়ী বিক্রয়</h3>${bySpecies.join('')}</div>
       <div class="card"><h3>খরচ বিশ্লেষণ</h3>${byCategory.join('')}</div>
     </div>` + feedByPond(feedingList) + monthChart() + duesRow(saleList, paymentList, expenseList, range);
-  setActions(periodSelect() + '<button type="button" class="primary" id="printReport">পিডিএফ/প্রিন্ট</button>' +
-    '<button type="button" class="secondary" id="exportSales">CSV এক্সপোর্ট</button>');
-  byId('printReport').onclick = printPage;
-  byId('exportSales').onclick = () => exportCSV(inPeriod(counted('sales'), periodRange(reportPeriod)));
+  setActions(periodSelect() + '<button type="button" class="primary" id="printReport" data-action="printPage">পিডিএফ/প্রিন্ট</button>' +
+    '<button type="button" class="secondary" id="exportSales" data-action="exportReportSales">CSV এক্সপোর্ট</button>');
   byId('reportPeriod').onchange = (event) => choosePeriod(event.target.value);
   if (reportPeriod === CUSTOM_PERIOD[0]) for (const id of ['reportFrom', 'reportTo']) byId(id).onchange = setCustomRange;
 }

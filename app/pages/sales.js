@@ -20,7 +20,7 @@ function renderSales(el) {
     ['মোট', (s) => money(s.total), 'strong'],
     ['নগদ', (s) => money(s.paid)],
     ['বাকি', (s) => money(s.due), dueClass],
-    ['অ্যাকশন', (s) => `<button type="button" class="secondary" data-form="printInvoice" data-id="${esc(s.id)}">প্রিন্ট</button> ` +
+    ['অ্যাকশন', (s) => `<button type="button" class="secondary" data-action="printInvoice" data-id="${esc(s.id)}">প্রিন্ট</button> ` +
       cancelAction('saleCancelForm', s)],
   ], (s) => (isCancelled(s) ? 'cancelled struck' : ''));
 }
@@ -30,7 +30,7 @@ function renderSales(el) {
 
 function cancelAction(form, record) {
   return isCancelled(record) ? '<span class="tag cancelled-tag">বাতিল</span>'
-    : `<button type="button" class="danger" data-form="${form}" data-id="${esc(record.id)}">বাতিল</button>`;
+    : `<button type="button" class="danger" data-action="${form}" data-id="${esc(record.id)}">বাতিল</button>`;
 }
 
 // The customer a sale belongs to: by id, or, for a sale that carries none, the first by name.

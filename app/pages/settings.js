@@ -22,14 +22,12 @@ function renderSettings(el) {
       ${settingsInput('Low Stock সীমা (বস্তা)', 'lowStock', 'number')}
       ${settingsInput('মাসিক পুকুর লিজ', 'pondLease', 'number')}
       <div class="actionrow full"><button type="submit" class="primary">সংরক্ষণ</button>
-        <button type="button" class="danger" id="demoReset">ডেমো ডেটা রিসেট</button>
-        <button type="button" class="danger" id="emptyFarm">খালি খামার শুরু</button></div>
+        <button type="button" class="danger" id="demoReset" data-action="resetToDemo">ডেমো ডেটা রিসেট</button>
+        <button type="button" class="danger" id="emptyFarm" data-action="startEmptyFarm">খালি খামার শুরু</button></div>
     </div></form>` + feedRatesCard() + autoBackupCard();
   if (autoBackup.kind === 'ok' && backupFolder && !folderFiles) listFolder();
   byId('settingsForm').onsubmit = saveSettings;
   byId('feedRatesForm').onsubmit = saveFeedRates;
-  byId('demoReset').onclick = resetToDemo;
-  byId('emptyFarm').onclick = startEmptyFarm;
 }
 
 async function saveSettings(event) {

@@ -20,7 +20,7 @@ function renderSuppliers(el) {
 }
 
 function supplierButton(form, record, label, kind) {
-  return `<button type="button" class="${kind}" data-form="${form}" data-id="${esc(record.id)}">${label}</button>`;
+  return `<button type="button" class="${kind}" data-action="${form}" data-id="${esc(record.id)}">${label}</button>`;
 }
 
 // Every payment to a supplier, newest first, under the supplier's name of now.

@@ -23,7 +23,7 @@ test('choosing a folder writes the backup button\'s file at once; a burst of cha
   assert.equal(Object.hasOwn((await stored(p)).db, 'farmId'), false, 'no identity before a folder');
 
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.click('[data-auto="choose"]');
+  await p.click('[data-action="chooseBackupFolder"]');
   assert.equal(await toastText(p), 'ব্যাকআপ ফোল্ডারে রাখা হয়েছে');
   assert.deepEqual(await p.evaluate(() => window.pickedWith), { id: 'pondrix-backup', mode: 'readwrite' });
   // The farm now carries its identity, in the folder's file and the backup button's alike.
@@ -94,12 +94,12 @@ test('a fresh demo farm and an empty start are never written; the first change o
   const card = await openCard(p);
   const untouched = 'এই খামারে এখনো কোনো তথ্য যোগ হয়নি — ব্যাকআপ শুরু হবে প্রথম তথ্য যোগের পর।';
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.click('[data-auto="choose"]');
+  await p.click('[data-action="chooseBackupFolder"]');
   assert.equal(await toastText(p), untouched);
   assert.deepEqual(await folder(p), {});
   assert.deepEqual(await card.locator('p').allInnerTexts(), ['ফোল্ডার: backups', untouched]);
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.click('[data-auto="now"]');
+  await p.click('[data-action="backupNow"]');
   assert.equal(await toastText(p), untouched);
   await p.clock.runFor(70000);
   assert.deepEqual(await folder(p), {}, 'neither by the button nor by time');
@@ -138,7 +138,7 @@ test('a fresh demo farm and an empty start are never written; the first change o
     // Back to the owner's farm: its writes go on.
     p.once('dialog', (d) => d.accept());
     await p.evaluate(() => byId('toast').classList.add('hidden'));
-    await downloaded(p, () => p.click('.autobackup-line [data-auto="latest"]'));
+    await downloaded(p, () => p.click('.autobackup-line [data-action="restoreLatest"]'));
     assert.equal(await toastText(p), 'রিস্টোর সম্পন্ন');
     assert.equal((await stored(p)).db.farmId, farmId);
     await p.locator('.autobackup-line').waitFor({ state: 'detached' });
@@ -159,7 +159,7 @@ test('a fresh profile choosing the folder of the farm it replaces writes nothing
   await saveFarmName(p, 'নতুন পিসি');
   const card = await openCard(p);
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.click('[data-auto="choose"]');
+  await p.click('[data-action="chooseBackupFolder"]');
   const foreign = 'এই ফোল্ডারে অন্য খামারের ব্যাকআপ আছে: শেষের খামার, ০৫ জুল, ২০২৭';
   assert.equal(await toastText(p), foreign);
   assert.equal(await card.locator('p').innerText(), foreign);
@@ -174,7 +174,7 @@ test('a fresh profile choosing the folder of the farm it replaces writes nothing
   let asked = '';
   p.once('dialog', (d) => { asked = d.message(); d.accept(); });
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await downloaded(p, () => p.click('.autobackup-line [data-auto="latest"]'));
+  await downloaded(p, () => p.click('.autobackup-line [data-action="restoreLatest"]'));
   assert.equal(await toastText(p), 'রিস্টোর সম্পন্ন');
   assert.match(asked, /^বর্তমান সব তথ্য এই ব্যাকআপের তথ্য দিয়ে বদলে যাবে।/);
   const { db } = await stored(p);
@@ -206,7 +206,7 @@ test('files of older days go, 30 kept; today\'s, those dated ahead, another farm
   for (let d = 0; d < 4; d++) old[`pondrix-auto-2026-04-${String(d + 10).padStart(2, '0')}.json`] = farmFile('খামার', farmId);
   await putFiles(p, { ...others, ...ahead, ...foreign, ...leftovers, ...old });
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.click('[data-auto="now"]');
+  await p.click('[data-action="backupNow"]');
   assert.equal(await toastText(p), 'ব্যাকআপ ফোল্ডারে রাখা হয়েছে');
   let files = await folder(p);
   const ours = autoNames(files).filter((n) => n <= 'pondrix-auto-2026-06-15.json' && !(n in foreign));
@@ -262,7 +262,7 @@ test('permission to ask after a restart: nothing written, the card and the dashb
   assert.deepEqual(await cardButtons(p), ['অনুমতি দিন', 'ফোল্ডার বদল', 'বন্ধ করুন']);
   // Refused: everything as it was.
   await p.evaluate(() => localStorage.setItem('test-answer', 'denied'));
-  await p.click('#autoBackupCard [data-auto="allow"]');
+  await p.click('#autoBackupCard [data-action="allowBackupFolder"]');
   assert.deepEqual(await cardButtons(p), ['অনুমতি দিন', 'ফোল্ডার বদল', 'বন্ধ করুন']);
   assert.equal((await folder(p))['pondrix-auto-2026-06-16.json'], undefined);
   // Given from the dashboard's button: written at once, and the line goes.
@@ -280,7 +280,7 @@ test('a folder that is gone: the save still succeeds, the card and the dashboard
   await p.evaluate(async () => (await navigator.storage.getDirectory()).removeEntry('backups', { recursive: true }));
   // A record saved through its dialog: the notice comes as always.
   await p.click('[data-page="ponds"]');
-  await p.locator('[data-form="pondForm"][data-id]').first().click();
+  await p.locator('[data-action="pondForm"][data-id]').first().click();
   await p.fill('#modalForm [name=name]', 'নতুন');
   await submitDialog(p);
   // The demo's feeding and medicine of the pond take its new name.
@@ -296,7 +296,7 @@ test('a folder that is gone: the save still succeeds, the card and the dashboard
   assert.equal(await card.locator('p').innerText(), gone);
   assert.deepEqual(await cardButtons(p), ['এখনই ব্যাকআপ', 'ফোল্ডার বদল', 'বন্ধ করুন']);
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.click('[data-auto="now"]');
+  await p.click('[data-action="backupNow"]');
   assert.equal(await toastText(p), gone);
   assert.equal(await p.locator('#toast').getAttribute('class'), 'toast err');
   // The pen drive is back: the ten-minute retry writes the farm as saved.
@@ -312,14 +312,14 @@ test('a listed file restores through the restore\'s own road, one gone meanwhile
   farm.ponds = [farm.ponds[0]];
   farm.settings.farmName = 'পুরোনো খামার';
   await putFiles(p, { 'pondrix-auto-2026-06-01.json': JSON.stringify(farm, null, 2), 'pondrix-auto-2026-06-02.json': '{}' });
-  await p.click('[data-auto="now"]');
+  await p.click('[data-action="backupNow"]');
   const rows = p.locator('#autoBackupCard tbody tr');
   await p.waitForFunction(() => document.querySelectorAll('#autoBackupCard tbody tr').length === 3);
 
   // The file of 2 June is removed behind the page's back.
   await p.evaluate(async () => (await (await navigator.storage.getDirectory()).getDirectoryHandle('backups')).removeEntry('pondrix-auto-2026-06-02.json'));
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await rows.nth(1).locator('[data-auto="restore"]').click();
+  await rows.nth(1).locator('[data-action="restoreFolderFile"]').click();
   assert.equal(await toastText(p), 'ফাইলটি পাওয়া যায়নি');
   await p.waitForFunction(() => document.querySelectorAll('#autoBackupCard tbody tr').length === 2);
   assert.deepEqual(await cardButtons(p), ['এখনই ব্যাকআপ', 'ফোল্ডার বদল', 'বন্ধ করুন'], 'the folder is still there');
@@ -328,15 +328,15 @@ test('a listed file restores through the restore\'s own road, one gone meanwhile
   let asked = '';
   p.once('dialog', (d) => { asked = d.message(); d.accept(); });
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  const file = await downloaded(p, () => rows.nth(1).locator('[data-auto="restore"]').click());
+  const file = await downloaded(p, () => rows.nth(1).locator('[data-action="restoreFolderFile"]').click());
   assert.equal(await toastText(p), 'রিস্টোর সম্পন্ন');
   assert.match(asked, /^বর্তমান সব তথ্য এই ব্যাকআপের তথ্য দিয়ে বদলে যাবে।/);
   assert.equal(JSON.parse(file.bytes).ponds.length, 8, 'the farm it replaced went out first');
   assert.deepEqual((await stored(p)).db, farm);
 
   await p.click('[data-page="settings"]');
-  await p.click('[data-auto="off"]');
-  await p.locator('#autoBackupCard [data-auto="choose"]').waitFor();
+  await p.click('[data-action="stopAutoBackup"]');
+  await p.locator('#autoBackupCard [data-action="chooseBackupFolder"]').waitFor();
   assert.equal(await text(p, '#autoBackupCard p'), 'কোনো ফোল্ডার বাছাই করা হয়নি। পেনড্রাইভ বা OneDrive/Google Drive-এর একটি ফোল্ডার বাছাই করুন।');
   const before = await folder(p);
   await saveFarmName(p, 'আরও');
@@ -361,7 +361,7 @@ test('a browser without the picker says so and offers nothing; a cancelled picke
     await start(b, urls.http);
     await openCard(p);
     await p.evaluate(() => byId('toast').classList.add('hidden'));
-    await p.click('[data-auto="choose"]');
+    await p.click('[data-action="chooseBackupFolder"]');
     await p.waitForTimeout(300);
     assert.equal(await p.locator('#toast.hidden').count(), 1, 'nothing shown');
     assert.deepEqual(await cardButtons(p), ['ফোল্ডার বাছাই']);
@@ -391,7 +391,7 @@ test('from a file address the folder works too, and the last-backup line counts 
   await saveFarmName(p, 'মালিকের খামার');
   await openCard(p);
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.click('[data-auto="choose"]');
+  await p.click('[data-action="chooseBackupFolder"]');
   assert.equal(await toastText(p), 'ব্যাকআপ ফোল্ডারে রাখা হয়েছে');
   assert.equal(await text(p, '#backupState'), 'শেষ ব্যাকআপ: ১৫ জুন, ২০২৬');
 }, { args: ['--allow-file-access-from-files'] }));

@@ -95,7 +95,7 @@ test('a cancelled sale gives back stock and account, stays listed and prints, an
   await p.click('[data-page="sales"]');
   const first = p.locator('#content tbody tr').first();
   assert.deepEqual(await first.locator('button').allInnerTexts(), ['প্রিন্ট', 'বাতিল']);
-  await first.locator('[data-form="saleCancelForm"]').click();
+  await first.locator('[data-action="saleCancelForm"]').click();
   assert.equal(await text(p, '#modalTitle'), 'বিক্রয় বাতিল');
   assert.equal(await text(p, '#modalBody .notice'), 'SA-2026-095 — মেসার্স Vendrel ট্রেডার্স — ৩০,০০০ ৳');
   assert.deepEqual(await p.locator('#modalBody label').allInnerTexts(), ['তারিখ', 'কারণ']);
@@ -114,10 +114,10 @@ test('a cancelled sale gives back stock and account, stays listed and prints, an
   // Listed, muted, struck through, tagged.
   assert.equal(await first.getAttribute('class'), 'cancelled struck');
   assert.equal(await first.locator('.tag').innerText(), 'বাতিল');
-  assert.equal(await first.locator('[data-form="saleCancelForm"]').count(), 0);
+  assert.equal(await first.locator('[data-action="saleCancelForm"]').count(), 0);
   assert.match(await first.locator('td').nth(6).evaluate((td) => getComputedStyle(td).textDecorationLine), /line-through/);
   assert.equal(await first.locator('td').nth(1).evaluate((td) => getComputedStyle(td).textDecorationLine), 'none');
-  const invoice = await printedMarkup(p, () => first.locator('[data-form="printInvoice"]').click());
+  const invoice = await printedMarkup(p, () => first.locator('[data-action="printInvoice"]').click());
   assert.ok(invoice.includes('<h3>বিক্রয় চালান SA-2026-095</h3><p class="cancelled-line">বাতিল — ০৯ জুন, ২০২৬ • ভুল &lt;ক্রেতা&gt;</p>'));
 
   // Nowhere else: dashboard, right bar, reports of two periods, chart, sales by fish, CSV.
@@ -140,7 +140,7 @@ test('a cancelled sale gives back stock and account, stays listed and prints, an
 
   // The ledger: the sale's line and its cancellation, the totals net of it.
   await p.click('[data-page="customers"]');
-  const ledger = await printedMarkup(p, () => p.locator('[data-form="printLedger"]').first().click());
+  const ledger = await printedMarkup(p, () => p.locator('[data-action="printLedger"]').first().click());
   assert.deepEqual(await documentRows(p, ledger, 'table:not(.totals) tbody tr'), [
     ['', 'পূর্বের জের', '', '', '০ ৳'],
     ['০৮ জুন, ২০২৬', 'চালান SA-2026-095 — রুই, ১০০ কেজি', '৩০,০০০ ৳', '২১,০০০ ৳', '৯,০০০ ৳'],
@@ -158,7 +158,7 @@ test('a cancel whose save fails changes nothing and says why', () => withPage(as
   await startWith(b, urls.file, () => {});
   const before = await p.evaluate(() => JSON.stringify(state));
   await p.click('[data-page="sales"]');
-  await p.locator('[data-form="saleCancelForm"]').first().click();
+  await p.locator('[data-action="saleCancelForm"]').first().click();
   await failSaves(p);
   await fillDialog(p, { reason: 'ভুল' });
   assert.equal(await toastText(p), 'disk full');
@@ -171,7 +171,7 @@ test('a cancelled collection: the due comes back, the row stays marked', () => w
     s.payments.push({ id: 'PAY-gone', customerId: 'nobody', date: '2026-05-01', amount: 10 });
   });
   await p.click('[data-page="customers"]');
-  await p.locator('#content tbody tr:nth-child(1) [data-form="paymentForm"]').click();
+  await p.locator('#content tbody tr:nth-child(1) [data-action="paymentForm"]').click();
   await fillDialog(p, { date: '2026-06-09', amount: '4000' });
   await p.evaluate(() => whenFilled());
   const card = p.locator('#content .card.collections');
@@ -195,7 +195,7 @@ test('a cancelled collection: the due comes back, the row stays marked', () => w
   assert.equal(await row.locator('.tag').innerText(), 'বাতিল');
   assert.equal(await row.locator('button').count(), 0);
 
-  const ledger = await printedMarkup(p, () => p.locator('[data-form="printLedger"]').first().click());
+  const ledger = await printedMarkup(p, () => p.locator('[data-action="printLedger"]').first().click());
   const rows = await documentRows(p, ledger, 'table:not(.totals) tbody tr');
   assert.deepEqual(rows.at(-1).slice(1), ['বাকি আদায় বাতিল', '', '-৪,০০০ ৳', '৯,০০০ ৳']);
   assert.deepEqual((await documentRows(p, ledger, '.totals tr')).map((r) => r[1]), ['৩০,০০০ ৳', '২১,০০০ ৳', '৯,০০০ ৳']);
@@ -214,9 +214,9 @@ test('cancelling across two windows: the second cancel of the same record is ref
   await start({ page: other }, urls.file);
   // This window opens the cancel dialog; the other cancels the same sale first.
   await p.click('[data-page="sales"]');
-  await p.locator('[data-form="saleCancelForm"]').first().click();
+  await p.locator('[data-action="saleCancelForm"]').first().click();
   await other.click('[data-page="sales"]');
-  await other.locator('[data-form="saleCancelForm"]').first().click();
+  await other.locator('[data-action="saleCancelForm"]').first().click();
   await fillDialog(other, { reason: 'দুবার লেখা' });
   await fillDialog(p, { reason: 'ভুল' });
   assert.equal(await toastText(p), 'এই বিক্রয় আগেই বাতিল হয়েছে');
@@ -228,7 +228,7 @@ test('cancelling across two windows: the second cancel of the same record is ref
   // The same for a collection.
   await other.click('[data-page="customers"]');
   other.once('dialog', (d) => d.accept());
-  await other.locator('#content .collections [data-form="paymentCancel"]').click();
+  await other.locator('#content .collections [data-action="paymentCancel"]').click();
   await toastText(other);
   p.once('dialog', (d) => d.accept());
   await p.evaluate(() => byId('toast').classList.add('hidden'));

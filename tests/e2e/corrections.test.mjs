@@ -13,7 +13,7 @@ const tableRows = (p, selector) => p.locator(`${selector} tbody tr`).evaluateAll
 
 async function buyFeed(p, values) {
   await p.click('[data-page="feed"]');
-  await p.locator('#content [data-form="feedPurchaseForm"]').first().click();
+  await p.locator('#content [data-action="feedPurchaseForm"]').first().click();
   await fillDialog(p, values);
   return toastText(p);
 }
@@ -36,7 +36,7 @@ test('a purchase cancelled takes back its stock and its debt, stays in the book 
   let asked = '';
   p.once('dialog', (d) => { asked = d.message(); d.accept(); });
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await rows.first().locator('[data-form="purchaseCancel"]').click();
+  await rows.first().locator('[data-action="purchaseCancel"]').click();
   assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে');
   assert.equal(asked, 'এই ক্রয় বাতিল করবেন? স্টক ও দেনা ফিরে যাবে।');
   ({ db } = await stored(p));
@@ -54,7 +54,7 @@ test('a purchase cancelled takes back its stock and its debt, stays in the book 
 
   // The dealer's ledger: the purchase, what it left owing, and its cancel line.
   await p.click('[data-page="suppliers"]');
-  const ledger = await printedMarkup(p, () => p.locator('#content [data-form="printSupplierLedger"]').click());
+  const ledger = await printedMarkup(p, () => p.locator('#content [data-action="printSupplierLedger"]').click());
   // Drawn in a page of its own: the app's clock keeps ticking in the one it came from.
   const sheet = await p.context().newPage();
   await sheet.setContent(ledger);
@@ -76,7 +76,7 @@ test('a cancel the stock cannot give back, and a second cancel, change nothing',
   await p.click('[data-page="expenses"]');
   accept(p);
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.locator('#content [data-form="purchaseCancel"]').click();
+  await p.locator('#content [data-action="purchaseCancel"]').click();
   assert.equal(await toastText(p), 'স্টক পর্যাপ্ত নয় — ক্রয় বাতিল করা যাবে না');
   assert.deepEqual((await stored(p)).db, before);
 
@@ -109,7 +109,7 @@ test('a new medicine entry goes into the expense book too, unless unticked; its 
   });
   const add = async (values, tick) => {
     await p.click('[data-page="medicine"]');
-    await p.click('#pageActions [data-form="medicineForm"]');
+    await p.click('#pageActions [data-action="medicineForm"]');
     const box = p.locator('#modalForm [name=toBook]');
     assert.equal(await box.isChecked(), true);
     assert.equal(await box.getAttribute('required'), null);
@@ -126,7 +126,7 @@ test('a new medicine entry goes into the expense book too, unless unticked; its 
   assert.equal(await p.evaluate(() => allCrops().get('p1')[0].medicineCost), 2200);
   // The edit dialog has no box.
   await p.click('[data-page="medicine"]');
-  await p.locator('#content [data-form="medicineForm"][data-id]').first().click();
+  await p.locator('#content [data-action="medicineForm"][data-id]').first().click();
   assert.equal(await p.locator('#modalForm [name=toBook]').count(), 0);
 }));
 
@@ -135,7 +135,7 @@ test('every date input shows its day with the weekday and takes years 2000 to 20
   await start(b, urls.file);
   const cases = [['#quickSale', 'date'], ['#quickFeeding', 'date']];
   await p.click('[data-page="expenses"]');
-  cases.push(['#pageActions [data-form="expenseForm"]', 'date']);
+  cases.push(['#pageActions [data-action="expenseForm"]', 'date']);
   for (const [open, name] of cases) {
     await p.click('[data-page="expenses"]');
     await p.click(open);
@@ -170,7 +170,7 @@ test('the Bengali input messages hold in the feeding, medicine and customer dial
 test('the daily sheet: ponds oldest first, the last worker, and a short feed named with its kilograms', () => withPage(async (b, p) => {
   await start(b, urls.file);
   await p.click('[data-page="feeding"]');
-  await p.click('#pageActions [data-form="dailyFeedingForm"]');
+  await p.click('#pageActions [data-action="dailyFeedingForm"]');
   const labels = await p.locator('#modalForm .field:has([name^=pondKg]) label').allInnerTexts();
   assert.deepEqual(labels, ['লিজ পুকুর', 'নতুন পুকুর', 'হ্যাচারি পুকুর ২', 'হ্যাচারি পুকুর ১', 'দক্ষিণ পুকুর', 'উত্তর পুকুর', 'ছোট পুকুর', 'বড় পুকুর']);
   assert.equal(await p.inputValue('#modalForm [name=worker]'), 'Mordu');
@@ -184,12 +184,12 @@ test('a save no copy took: a specified dialog keeps the change in memory, an add
   await startWith(b, urls.file, (s) => { s.suppliers = [{ id: 'SU-1', name: 'আকিজ', phone: '', address: '', due: 0 }]; });
   await failSaves(p);
   await p.click('[data-page="ponds"]');
-  await p.locator('#content [data-form="pondForm"][data-id="p1"]').click();
+  await p.locator('#content [data-action="pondForm"][data-id="p1"]').click();
   await fillDialog(p, { name: 'স্মৃতিতে থাকে' });
   assert.equal(await p.locator('#toast').getAttribute('class'), 'toast err');
   assert.equal(await p.evaluate(() => state.ponds[0].name), 'স্মৃতিতে থাকে');
   await p.click('[data-page="suppliers"]');
-  await p.locator('#content [data-form="supplierForm"][data-id="SU-1"]').click();
+  await p.locator('#content [data-action="supplierForm"][data-id="SU-1"]').click();
   await fillDialog(p, { name: 'ফিরে যায়' });
   assert.equal(await p.locator('#toast').getAttribute('class'), 'toast err');
   assert.equal(await p.evaluate(() => state.suppliers[0].name), 'আকিজ');
@@ -208,9 +208,9 @@ test('a window opened before the folder was chosen shows it at once', () => with
   await p.click('[data-page="settings"]');
   await p.click('#settingsForm [type=submit]');
   await toastText(p);
-  await p.click('[data-auto="choose"]');
+  await p.click('[data-action="chooseBackupFolder"]');
   await other.locator('#autoBackupCard', { hasText: 'ফোল্ডার: backups' }).waitFor();
-  await p.click('[data-auto="off"]');
-  await other.locator('#autoBackupCard [data-auto="choose"]').waitFor();
+  await p.click('[data-action="stopAutoBackup"]');
+  await other.locator('#autoBackupCard [data-action="chooseBackupFolder"]').waitFor();
   await other.close();
 }));

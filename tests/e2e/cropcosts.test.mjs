@@ -54,7 +54,7 @@ test('fry released as its fish, harvests counted out, a renamed pond, and every 
   await p.click('[data-page="production"]');
 
   // The stocking dialog: the fish follows the fry until chosen, the price until typed.
-  await p.click('[data-form="stockingForm"]');
+  await p.click('[data-action="stockingForm"]');
   assert.deepEqual(await p.locator('[name=fish] option').allInnerTexts(), ['রুই', 'কাতলা', 'রুই পোনা', 'কাতলা পোনা']);
   const chosen = () => Promise.all(['fish', 'price'].map((n) => p.inputValue(`[name=${n}]`)));
   assert.deepEqual(await chosen(), ['রুই', '2']);
@@ -73,11 +73,11 @@ test('fry released as its fish, harvests counted out, a renamed pond, and every 
 
   // The pond is renamed in the middle of its crop: the card stays with it.
   await p.click('[data-page="ponds"]');
-  await p.locator('[data-form="pondForm"][data-id="P1"]').click();
+  await p.locator('[data-action="pondForm"][data-id="P1"]').click();
   await fillDialog(p, { name: 'পুকুর-১ (নতুন)' });
   await p.click('[data-page="production"]');
 
-  await p.click('[data-form="samplingForm"]');
+  await p.click('[data-action="samplingForm"]');
   assert.deepEqual(await p.locator('[name=species] option').allInnerTexts(), ['রুই', 'কাতলা']);
   await fillDialog(p, { date: '2026-06-15', pond: 'পুকুর-১ (নতুন)', species: 'রুই', avgWeight: '200', survival: '90' });
   // 1000 × 90% alive at 200 g: 180 kg standing, 170 kg produced from 50 kg of feed.
@@ -86,7 +86,7 @@ test('fry released as its fish, harvests counted out, a renamed pond, and every 
 
   // A partial harvest of রুই at the sampled weight takes its fish out of the water, and
   // FCR stays where it was; one counted in pieces takes exactly those.
-  await p.click('[data-form="harvestForm"]');
+  await p.click('[data-action="harvestForm"]');
   assert.deepEqual(await p.locator('#modalBody label').allInnerTexts(), ['তারিখ', 'পুকুর', 'মাছ', 'পরিমাণ কেজি', 'সংখ্যা (পিস)', 'দর/কেজি', 'পুকুর খালি হলো']);
   assert.deepEqual([await p.inputValue('[name=pieces]'), await p.inputValue('[name=rate]')], ['0', '200']);
   await p.selectOption('[name=species]', { label: 'কাতলা' });
@@ -101,7 +101,7 @@ test('fry released as its fish, harvests counted out, a renamed pond, and every 
   await fillDialog(p, { date: '2026-06-20', pond: 'পুকুর-১ (নতুন)', kg: '40' });
   figures = await lines(p, 'পুকুর-১ (নতুন)');
   assert.deepEqual([figures['আনুমানিক মজুত'], figures['আহরণ'], figures.FCR], ['১৪০ কেজি', '৪০ কেজি', '০.২৯']);
-  await p.click('[data-form="harvestForm"]');
+  await p.click('[data-action="harvestForm"]');
   await p.selectOption('[name=pond]', { label: 'পুকুর-১ (নতুন)' });
   await fillDialog(p, { date: '2026-06-25', kg: '20', pieces: '150', rate: '210' });
   const [harvest] = (await stored(p)).db.harvests;

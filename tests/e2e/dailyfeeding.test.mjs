@@ -15,7 +15,7 @@ function threePonds(s) {
 
 async function openSheet(p) {
   await p.click('[data-page="feeding"]');
-  await p.click('[data-form="dailyFeedingForm"]');
+  await p.click('[data-action="dailyFeedingForm"]');
 }
 
 const sheet = (p) => p.evaluate(() => ({
@@ -61,7 +61,7 @@ test('a day\'s feeding: one entry per pond fed, in pond order, priced from the f
   assert.equal(await p.locator('#content tbody tr').count(), before + 2);
 
   // The single dialog stores the same entry for the same input.
-  await p.click('[data-form="feedingForm"]');
+  await p.click('[data-action="feedingForm"]');
   await fillDialog(p, { date: '2026-06-09', pond: 'বড় পুকুর', feed: 'ভাসমান ফিড', kg: '12.5', time: 'সকাল ৮টা', worker: 'Mordu', cost: '1225' });
   const [single] = (await stored(p)).db.feeding;
   assert.deepEqual(Object.entries({ ...single, id: 0 }), Object.entries({ ...first, id: 0 }));
@@ -94,7 +94,7 @@ test('a day\'s feeding refuses bad sheets and changes nothing', () => withPage(a
   assert.equal((await stored(p)).db.feed[0].bags, 0);
 
   await p.evaluate(() => { state.ponds = []; renderPage(); byId('toast').classList.add('hidden'); });
-  await p.click('[data-form="dailyFeedingForm"]');
+  await p.click('[data-action="dailyFeedingForm"]');
   assert.equal(await toastText(p), 'আগে পুকুর যোগ করুন');
   assert.equal(await p.locator('#modal.hidden').count(), 1);
 }));

@@ -73,7 +73,7 @@ export async function startWithFolder(b, p, url) {
   await saveFarmName(p, 'মালিকের খামার');
   await openCard(p);
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.click('[data-auto="choose"]');
+  await p.click('[data-action="chooseBackupFolder"]');
   assert.equal(await toastText(p), 'ব্যাকআপ ফোল্ডারে রাখা হয়েছে');
 }
 

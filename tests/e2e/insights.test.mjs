@@ -45,7 +45,7 @@ test('a buyer\'s ledger: sales and collections add up to the stored due', () => 
   });
   // A collection through the page lowers the balance.
   await p.click('[data-page="customers"]');
-  await p.locator('#content tbody tr:nth-child(1) [data-form="paymentForm"]').click();
+  await p.locator('#content tbody tr:nth-child(1) [data-action="paymentForm"]').click();
   await fillDialog(p, { date: '2026-06-09', amount: '4000' });
   const doc = await ledgerOf(b, p, 1);
   const name = 'মেসার্স Vendrel ট্রেডার্স';

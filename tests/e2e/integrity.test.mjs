@@ -13,7 +13,7 @@ const [YA, YA_DOT, RRA_DOT] = ['\u09DF', '\u09AF\u09BC', '\u09A1\u09BC'];
 
 async function openEdit(p, page, form, id) {
   await p.click(`[data-page="${page}"]`);
-  await p.locator(`#content [data-form="${form}"][data-id="${id}"]`).click();
+  await p.locator(`#content [data-action="${form}"][data-id="${id}"]`).click();
 }
 
 test('an edit open while another window moves the record writes only what was typed', () => withPage(async (b, p) => {
@@ -49,7 +49,7 @@ test('an edit open while another window moves the record writes only what was ty
   await openEdit(p, 'suppliers', 'supplierForm', 'SU-1');
   await other.click('[data-page="suppliers"]');
   other.once('dialog', (d) => d.accept());
-  await other.locator('#content [data-form="supplierDelete"]').click();
+  await other.locator('#content [data-action="supplierDelete"]').click();
   await toastText(other);
   await fillDialog(p, { phone: '01800000000' });
   assert.equal(await toastText(p), 'সরবরাহকারী পাওয়া যায়নি');
@@ -59,7 +59,7 @@ test('an edit open while another window moves the record writes only what was ty
   // A new record's dialog is as it was: every input written.
   await p.click('#modalCancel');
   await p.click('[data-page="customers"]');
-  await p.click('#pageActions [data-form="customerForm"]');
+  await p.click('#pageActions [data-action="customerForm"]');
   await fillDialog(p, { name: 'নতুন', phone: '1', due: '5' });
   assert.deepEqual((({ name, due, totalBuy }) => ({ name, due, totalBuy }))((await stored(p)).db.customers[0]), { name: 'নতুন', due: 5, totalBuy: 0 });
   await other.close();
@@ -73,7 +73,7 @@ test('a save only the mirror took is the one loaded at the next start', () => wi
     writeRecords = (...args) => { writeRecords = real; return Promise.reject(new Error('IndexedDB write failed')); };
   });
   await p.click('[data-page="ponds"]');
-  await p.locator('#content [data-form="pondForm"][data-id="p1"]').click();
+  await p.locator('#content [data-action="pondForm"][data-id="p1"]').click();
   await fillDialog(p, { name: 'শুধু মিররে' });
   assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে • ২টি রেকর্ডে নতুন নাম');
   assert.notEqual((await stored(p)).db.ponds[0].name, 'শুধু মিররে', 'IndexedDB holds the older farm');
@@ -82,7 +82,7 @@ test('a save only the mirror took is the one loaded at the next start', () => wi
   assert.equal(await p.evaluate(() => state.ponds[0].name), 'শুধু মিররে');
   // The next save reaches both copies again.
   await p.click('[data-page="ponds"]');
-  await p.locator('#content [data-form="pondForm"][data-id="p1"]').click();
+  await p.locator('#content [data-action="pondForm"][data-id="p1"]').click();
   await fillDialog(p, { name: 'দুটোতেই' });
   const { db, mirror } = await stored(p);
   assert.deepEqual([db.ponds[0].name, JSON.parse(mirror).ponds[0].name], ['দুটোতেই', 'দুটোতেই']);
@@ -114,7 +114,7 @@ test('one name however it is typed: a dealer, a buyer, a feed and a pond', () =>
   // The same dealer typed three ways: one supplier, one debt.
   for (const party of [`মা${YA}ের দোকান`, `মা${YA_DOT}ের  দোকান`, ` মা${YA}ের দোকান `]) {
     await p.click('[data-page="feed"]');
-    await p.locator('[data-form="feedPurchaseForm"]').first().click();
+    await p.locator('[data-action="feedPurchaseForm"]').first().click();
     await fillDialog(p, { quantity: '1', price: '1000', party, paid: '0' });
   }
   let { db } = await stored(p);
@@ -140,7 +140,7 @@ test('one name however it is typed: a dealer, a buyer, a feed and a pond', () =>
 
   // A supplier's name of spaces only is no name.
   await p.click('[data-page="suppliers"]');
-  await p.click('#pageActions [data-form="supplierForm"]');
+  await p.click('#pageActions [data-action="supplierForm"]');
   await fillDialog(p, { name: '   ' });
   assert.equal(await toastText(p), 'নাম দিন');
   assert.equal((await stored(p)).db.suppliers.length, 1);
@@ -155,11 +155,11 @@ test('figures past any meaning are refused by the added dialogs and change nothi
     assert.equal(await toastText(p), 'সঠিক পরিমাণ দিন', JSON.stringify(values));
     await p.click('#modalCancel');
   };
-  const feedPurchase = async () => { await p.click('[data-page="feed"]'); await p.locator('[data-form="feedPurchaseForm"]').first().click(); };
+  const feedPurchase = async () => { await p.click('[data-page="feed"]'); await p.locator('[data-action="feedPurchaseForm"]').first().click(); };
   await refused(feedPurchase, { quantity: '1e308', price: '2400', party: 'আকিজ', paid: '0' });
   await refused(feedPurchase, { quantity: '1e308', price: '2400', party: 'আকিজ' });
   await p.click('[data-page="production"]');
-  await refused(() => p.click('#pageActions [data-form="harvestForm"]'), { kg: '1e308', rate: '10' });
-  await refused(() => p.click('#pageActions [data-form="stockingForm"]'), { count: '10', price: '1e308' });
+  await refused(() => p.click('#pageActions [data-action="harvestForm"]'), { kg: '1e308', rate: '10' });
+  await refused(() => p.click('#pageActions [data-action="stockingForm"]'), { count: '10', price: '1e308' });
   assert.deepEqual((await stored(p)).db ?? before, before);
 }));

@@ -11,13 +11,13 @@ before(async () => { urls = await pageAddresses(); });
 
 const focused = (p) => p.evaluate(() => {
   const el = document.activeElement;
-  return el.name || el.id || el.dataset.form || el.textContent;
+  return el.name || el.id || el.dataset.action || el.textContent;
 });
 
 test('Bengali digits typed, composed or pasted into a number input are numbers', () => withPage(async (b, p) => {
   await start(b, urls.file);
   await p.click('[data-page="ponds"]');
-  await p.click('[data-form="pondForm"]:not([data-id])');
+  await p.click('[data-action="pondForm"]:not([data-id])');
   await p.fill('[name=name]', 'নতুন');
   // Key by key, as a Bangla layout sends them.
   await p.focus('[name=area]');
@@ -56,7 +56,7 @@ test('Bengali digits typed, composed or pasted into a number input are numbers',
 test('the dialog works from the keyboard', () => withPage(async (b, p) => {
   await start(b, urls.http);
   await p.click('[data-page="ponds"]');
-  const add = p.locator('[data-form="pondForm"]:not([data-id])');
+  const add = p.locator('[data-action="pondForm"]:not([data-id])');
   await add.focus();
   await p.keyboard.press('Enter');
   assert.equal(await focused(p), 'name', 'focus goes to the first input');
@@ -91,7 +91,7 @@ test('the dialog works from the keyboard', () => withPage(async (b, p) => {
   assert.equal(await p.evaluate(() => document.activeElement.isConnected), true);
 
   // Enter on a select saves too; the edit button that opened it gets the focus back.
-  await p.locator('tbody tr:nth-child(2) [data-form]').focus();
+  await p.locator('tbody tr:nth-child(2) [data-action]:not([data-action="del"])').focus();
   await p.keyboard.press('Enter');
   await p.focus('[name=status]');
   await p.evaluate(() => byId('toast').classList.add('hidden'));
@@ -161,9 +161,9 @@ test('axe finds nothing on the twelve pages and the main dialogs', () => withPag
     await p.click(`[data-page="${id}"]`);
     await audit(p, id);
   }
-  const dialogs = [['ponds', '[data-form="pondForm"]:not([data-id])'], ['fish', '[data-form="fishForm"][data-id]'],
-    ['feeding', '[data-form="feedingForm"]'], ['sales', '[data-form="saleForm"]'], ['customers', '[data-form="paymentForm"]'],
-    ['customers', '[data-form="customerForm"][data-id]'], ['expenses', '[data-form="expenseForm"]:not([data-id])']];
+  const dialogs = [['ponds', '[data-action="pondForm"]:not([data-id])'], ['fish', '[data-action="fishForm"][data-id]'],
+    ['feeding', '[data-action="feedingForm"]'], ['sales', '[data-action="saleForm"]'], ['customers', '[data-action="paymentForm"]'],
+    ['customers', '[data-action="customerForm"][data-id]'], ['expenses', '[data-action="expenseForm"]:not([data-id])']];
   await auditDialogs(p, dialogs);
   await p.setViewportSize({ width: 700, height: 900 });
   await audit(p, 'narrow');
@@ -188,11 +188,11 @@ test('axe finds nothing on the pages and dialogs added since: production, cancel
     await p.click(`[data-page="${id}"]`);
     await audit(p, id);
   }
-  const dialogs = [['feeding', '[data-form="dailyFeedingForm"]'], ['feed', '[data-form="feedPurchaseForm"]'],
-    ['fry', '[data-form="fryPurchaseForm"]'], ['sales', '[data-form="saleCancelForm"]'], ['production', '[data-form="stockingForm"]'],
-    ['production', '[data-form="samplingForm"]'], ['production', '[data-form="harvestForm"]'],
-    ['suppliers', '[data-form="supplierForm"]:not([data-id])'], ['suppliers', '[data-form="supplierPaymentForm"]'], ['sales', '[data-form="saleForm"]'],
-    ['medicine', '#pageActions [data-form="medicineForm"]']];
+  const dialogs = [['feeding', '[data-action="dailyFeedingForm"]'], ['feed', '[data-action="feedPurchaseForm"]'],
+    ['fry', '[data-action="fryPurchaseForm"]'], ['sales', '[data-action="saleCancelForm"]'], ['production', '[data-action="stockingForm"]'],
+    ['production', '[data-action="samplingForm"]'], ['production', '[data-action="harvestForm"]'],
+    ['suppliers', '[data-action="supplierForm"]:not([data-id])'], ['suppliers', '[data-action="supplierPaymentForm"]'], ['sales', '[data-action="saleForm"]'],
+    ['medicine', '#pageActions [data-action="medicineForm"]']];
   await auditDialogs(p, dialogs);
 }));
 
@@ -209,7 +209,7 @@ test('axe finds nothing in the automatic backup\'s card and the dashboard line',
   // The owner's own farm: one change saved, so that the folder is written.
   await p.click('#settingsForm [type=submit]');
   await p.locator('#toast:not(.hidden)').waitFor();
-  await p.click('[data-auto="choose"]');
+  await p.click('[data-action="chooseBackupFolder"]');
   await p.locator('#autoBackupCard tbody tr').waitFor();
   await audit(p, 'folder written');
   await p.evaluate(() => localStorage.setItem('test-permission', 'prompt'));
@@ -236,8 +236,8 @@ test('axe finds nothing where the folder holds another farm\'s files', () => wit
   });
   await p.addScriptTag({ path: AXE });
   await p.click('[data-page="settings"]');
-  await p.click('[data-auto="choose"]');
-  await p.locator('#autoBackupCard [data-auto="latest"]').waitFor();
+  await p.click('[data-action="chooseBackupFolder"]');
+  await p.locator('#autoBackupCard [data-action="restoreLatest"]').waitFor();
   await audit(p, 'another farm\'s folder');
   await p.click('[data-page="dashboard"]');
   await audit(p, 'another farm\'s line');

@@ -120,7 +120,7 @@ test('a pond\'s own fish figure follows its crop after every production save and
     ['harvestForm', { date: '2026-06-20', pond: 'ছোট পুকুর', species: 'রুই', kg: '91', final: 'হ্যাঁ' }, 0],
   ];
   for (const [form, values, expected] of steps) {
-    await p.click(`#pageActions [data-form="${form}"]`);
+    await p.click(`#pageActions [data-action="${form}"]`);
     await fillDialog(p, values);
     assert.deepEqual(await fishKg(), { ...before, 'ছোট পুকুর': expected }, form);
   }
@@ -132,7 +132,7 @@ test('a pond\'s own fish figure follows its crop after every production save and
   await p.click('[data-page="production"]');
   await p.evaluate(() => whenFilled());
   p.once('dialog', (d) => d.accept());
-  await p.locator('#content [data-form="harvestDelete"]').first().click();
+  await p.locator('#content [data-action="harvestDelete"]').first().click();
   await p.waitForSelector('#toast:not(.hidden)');
   assert.deepEqual(await fishKg(), { ...before, 'ছোট পুকুর': 91.1 });
 }));
@@ -155,7 +155,7 @@ test('a new pond name reaches every record that names the pond, and the reports 
     s.fish[2].pond = 'ছোট পুকুর ২';
   });
   await p.click('[data-page="ponds"]');
-  await p.locator('[data-form="pondForm"][data-id="p2"]').click();
+  await p.locator('[data-action="pondForm"][data-id="p2"]').click();
   await fillDialog(p, { name: 'পূর্ব পুকুর' });
   // Feeding 2, medicine 1, stockings 1, samplings 1, harvests 1, fish 2.
   assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে • ৮টি রেকর্ডে নতুন নাম');
@@ -172,7 +172,7 @@ test('a new pond name reaches every record that names the pond, and the reports 
 
   // Any other change of the pond says nothing more.
   await p.click('[data-page="ponds"]');
-  await p.locator('[data-form="pondForm"][data-id="p2"]').click();
+  await p.locator('[data-action="pondForm"][data-id="p2"]').click();
   await fillDialog(p, { depth: '9' });
   assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে');
 }));
@@ -187,7 +187,7 @@ test('a supplier\'s ledger holds the purchases made from it before it was one, a
     ];
   });
   await p.click('[data-page="suppliers"]');
-  const ledger = await printedMarkup(p, () => p.locator('#content [data-form="printSupplierLedger"]').click());
+  const ledger = await printedMarkup(p, () => p.locator('#content [data-action="printSupplierLedger"]').click());
   const rows = await p.evaluate((html) => [...new DOMParser().parseFromString(html, 'text/html').querySelectorAll('tr')]
     .map((r) => [...r.cells].map((c) => c.textContent)), ledger);
   assert.deepEqual(rows.slice(1), [

@@ -95,7 +95,7 @@ test('a mirror too big for its quota is not written on every save, and is again 
   });
   const saveThroughDialog = async () => {
     await p.click('[data-page="ponds"]');
-    await p.locator('tbody tr:first-child [data-form]').click();
+    await p.locator('tbody tr:first-child [data-action]:not([data-action="del"])').click();
     await fillDialog(p, {});
     assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে');
   };
@@ -108,7 +108,7 @@ test('a mirror too big for its quota is not written on every save, and is again 
   const hideNotice = () => p.evaluate(() => byId('toast').classList.add('hidden'));
   await hideNotice();
   p.once('dialog', (d) => d.accept());
-  await p.locator('tbody tr:first-child [data-del]').click();
+  await p.locator('tbody tr:first-child [data-action="del"]').click();
   await toastText(p);
   assert.equal(await writes(), 2, 'a deletion may make it fit: tried');
   await saveThroughDialog();

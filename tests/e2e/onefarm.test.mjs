@@ -24,7 +24,7 @@ async function changeFolder(p, name) {
   await p.evaluate((name) => localStorage.setItem('test-folder', name), name);
   await openCard(p);
   await hideToast(p);
-  await p.click('#autoBackupCard [data-auto="change"]');
+  await p.click('#autoBackupCard [data-action="changeBackupFolder"]');
   return toastText(p);
 }
 
@@ -94,11 +94,11 @@ test('the latest save is the newest copy: a copy dated ahead and a clock set bac
   await p.waitForSelector('#sidebar .navbtn');
   await openCard(p);
   await hideToast(p);
-  await p.click('[data-auto="choose"]');
+  await p.click('[data-action="chooseBackupFolder"]');
   assert.equal(await toastText(p), 'এই ফোল্ডারে অন্য খামারের ব্যাকআপ আছে: সর্বশেষ অবস্থা, ১৪ জুন, ২০২৬');
   p.once('dialog', (d) => d.accept());
   await hideToast(p);
-  await downloaded(p, () => p.click('#autoBackupCard [data-auto="latest"]'));
+  await downloaded(p, () => p.click('#autoBackupCard [data-action="restoreLatest"]'));
   assert.equal(await toastText(p), 'রিস্টোর সম্পন্ন');
   const restored = (await stored(p)).db;
   assert.equal(restored.settings.farmName, 'সর্বশেষ অবস্থা');
@@ -131,7 +131,7 @@ test('each cause of a failed write is named in Bengali, with the buttons of a fa
     await p.evaluate((name) => { window.failWith = name; }, name);
     await openCard(p);
     await hideToast(p);
-    await p.click('#autoBackupCard [data-auto="now"]');
+    await p.click('#autoBackupCard [data-action="backupNow"]');
     assert.equal(await toastText(p), stopped + cause, name);
     assert.equal(await text(p, '#autoBackupCard p'), stopped + cause, name);
     assert.deepEqual(await cardButtons(p), ['এখনই ব্যাকআপ', 'ফোল্ডার বদল', 'বন্ধ করুন'], name);
@@ -142,7 +142,7 @@ test('each cause of a failed write is named in Bengali, with the buttons of a fa
   // Mended, a click from the dashboard writes again.
   await p.evaluate(() => { window.failWith = ''; });
   await hideToast(p);
-  await p.click('.autobackup-line [data-auto="now"]');
+  await p.click('.autobackup-line [data-action="backupNow"]');
   assert.equal(await toastText(p), 'ব্যাকআপ ফোল্ডারে রাখা হয়েছে');
   await p.locator('.autobackup-line').waitFor({ state: 'detached' });
 }));
@@ -162,10 +162,10 @@ test('a reset first writes the change still waiting for the folder; a reset whos
   assert.equal(written.farmId, farmId);
 
   // Back to the owner's farm, then a reset no copy takes.
-  await p.locator('#autoBackupCard [data-auto="latest"]').waitFor();
+  await p.locator('#autoBackupCard [data-action="restoreLatest"]').waitFor();
   p.once('dialog', (d) => d.accept());
   await hideToast(p);
-  await downloaded(p, () => p.click('#autoBackupCard [data-auto="latest"]'));
+  await downloaded(p, () => p.click('#autoBackupCard [data-action="restoreLatest"]'));
   assert.equal(await toastText(p), 'রিস্টোর সম্পন্ন');
   // The restore is a save of its own: its write is let through first, and waited for.
   await p.clock.runFor(70000);

@@ -55,13 +55,13 @@ test('expense book: category cards by first occurrence, unknown category, requir
   assert.deepEqual(await labels(), ['অন্যান্য', 'খাদ্য', 'লেবার', 'বিদ্যুৎ/ডিজেল', 'ভাড়া']);
   assert.equal(await p.locator('.stat .value').first().innerText(), '-৫০ ৳');
   // The demo entry with an empty note cannot be saved until a note is typed.
-  await p.locator('tbody tr:nth-child(3) [data-form]').click();
+  await p.locator('tbody tr:nth-child(3) [data-action]:not([data-action="del"])').click();
   assert.equal(await text(p, '#modalTitle'), 'খরচ সম্পাদনা');
   await fillDialog(p, { amount: '9000' }, { refused: true });
   assert.equal(await p.locator('#modal.hidden').count(), 0);
   await fillDialog(p, { note: 'সপ্তাহ ২৩' });
   // The unknown category opens as "খাদ্য" and saves it; the two খাদ্য entries share one card.
-  await p.locator('tbody tr:nth-child(5) [data-form]').click();
+  await p.locator('tbody tr:nth-child(5) [data-action]:not([data-action="del"])').click();
   assert.equal(await p.locator('[name=category]').inputValue(), 'খাদ্য');
   await fillDialog(p, {});
   assert.deepEqual(await labels(), ['অন্যান্য', 'খাদ্য', 'লেবার', 'বিদ্যুৎ/ডিজেল']);
@@ -82,10 +82,10 @@ test('reports: summaries, species by exact name, collection and rename', () => w
     'খাদ্য\n২৫,০০০ ৳', 'লেবার\n৮,০০০ ৳', 'বিদ্যুৎ/ডিজেল\n৪,২০০ ৳',
   ]);
   await p.click('[data-page="customers"]');
-  await p.locator('#content tbody tr:nth-child(1) [data-form="paymentForm"]').click();
+  await p.locator('#content tbody tr:nth-child(1) [data-action="paymentForm"]').click();
   await fillDialog(p, {});
   await p.click('[data-page="fish"]');
-  await p.locator('.stock-card').first().locator('[data-form]').click();
+  await p.locator('.stock-card').first().locator('[data-action]:not([data-action="del"])').click();
   await fillDialog(p, { name: 'রুই মাছ' });
   await p.click('[data-page="reports"]');
   const after = await lines();
@@ -185,7 +185,7 @@ test('a restored file with markup and odd settings draws every page and runs not
   assert.equal(await p.locator('tbody tr:first-child td').first().innerText(), evil);
   await p.click('[data-page="sales"]');
   await p.evaluate(() => { window.open = () => { const w = { document: { write(h) { window.invoiceHtml = h; }, close() {} } }; return w; }; });
-  await p.locator('tbody tr:first-child [data-form="printInvoice"]').click();
+  await p.locator('tbody tr:first-child [data-action="printInvoice"]').click();
   assert.ok(await p.evaluate(() => window.invoiceHtml.includes('&lt;img src=x onerror=&quot;')));
   assert.equal(await p.evaluate(() => window.ran), undefined);
   assert.equal(await text(p, '#profileName'), evil);

@@ -90,7 +90,7 @@ test('the dialogs move fry and fish stock, deletes give it back, refusals change
   const demo = await stored(p);
   assert.equal(demo.db.stockings, undefined);
 
-  await p.click('[data-form="stockingForm"]');
+  await p.click('[data-action="stockingForm"]');
   assert.equal(await text(p, '#modalTitle'), 'পোনা ছাড়া');
   assert.deepEqual(await p.locator('#modalBody label').allInnerTexts(), ['তারিখ', 'পুকুর', 'প্রজাতি', 'মাছ', 'সংখ্যা (পিস)', 'গড় ওজন (গ্রাম)', 'দাম/পিস']);
   for (const [values, message] of [[{ count: '0' }, 'সঠিক পরিমাণ দিন'], [{ count: '-5' }, 'সঠিক পরিমাণ দিন'], [{ count: '10001' }, 'পোনার স্টক পর্যাপ্ত নয়']]) {
@@ -105,7 +105,7 @@ test('the dialogs move fry and fish stock, deletes give it back, refusals change
   assert.match(id, /^ST-/);
   assert.deepEqual(stocking, { date: '2026-03-01', pond: 'ছোট পুকুর', pondId: 'p2', species: 'রুই', fish: 'রুই', count: 4000, avgWeight: 5, price: 3.5 });
 
-  await p.click('[data-form="samplingForm"]');
+  await p.click('[data-action="samplingForm"]');
   // The fish of the stockings, then the fish stock's.
   assert.deepEqual(await p.locator('[name=species] option').allInnerTexts(), ['রুই', 'কাতলা', 'মৃগেল', 'তেলাপিয়া', 'পাঙ্গাস', 'শিং']);
   assert.equal(await p.inputValue('[name=survival]'), '100');
@@ -115,7 +115,7 @@ test('the dialogs move fry and fish stock, deletes give it back, refusals change
   }
   await fillDialog(p, { date: '2026-04-01', pond: 'ছোট পুকুর', avgWeight: '50', survival: '90' });
 
-  await p.click('[data-form="harvestForm"]');
+  await p.click('[data-action="harvestForm"]');
   assert.deepEqual(await p.locator('[name=final] option').allInnerTexts(), ['না', 'হ্যাঁ']);
   await fillDialog(p, { kg: '0' });
   assert.equal(await toastText(p), 'সঠিক পরিমাণ দিন');
@@ -130,7 +130,7 @@ test('the dialogs move fry and fish stock, deletes give it back, refusals change
   for (const [list, form] of [['harvests', 'harvestDelete'], ['stockings', 'stockingDelete'], ['samplings', 'samplingDelete']]) {
     p.once('dialog', (d) => { assert.equal(d.message(), 'এই তথ্য মুছবেন?'); d.accept(); });
     await p.evaluate(() => byId('toast').classList.add('hidden'));
-    await p.locator(`[data-form="${form}"]`).click();
+    await p.locator(`[data-action="${form}"]`).click();
     assert.equal(await toastText(p), 'মুছে ফেলা হয়েছে');
     assert.deepEqual((await stored(p)).db[list], [], list);
   }
@@ -141,7 +141,7 @@ test('the dialogs move fry and fish stock, deletes give it back, refusals change
   await p.evaluate(() => { state.fry = []; state.fish = []; });
   for (const [form, message] of [['stockingForm', 'আগে পুকুর ও পোনা স্টক যোগ করুন'], ['harvestForm', 'আগে পুকুর ও মাছ স্টক যোগ করুন']]) {
     await p.evaluate(() => byId('toast').classList.add('hidden'));
-    await p.click(`[data-form="${form}"]`);
+    await p.click(`[data-action="${form}"]`);
     assert.equal(await toastText(p), message);
     assert.equal(await p.locator('#modal.hidden').count(), 1);
   }
@@ -151,7 +151,7 @@ test('a farm that never keeps crops saves and backs up exactly as before; odd re
   await startWith(b, urls.file, () => {});
   await p.click('[data-page="production"]');
   await p.click('[data-page="ponds"]');
-  await p.locator('[data-form="pondForm"][data-id]').first().click();
+  await p.locator('[data-action="pondForm"][data-id]').first().click();
   await fillDialog(p, {});
   const { db } = await stored(p);
   assert.deepEqual(Object.keys(db), ['version', 'settings', 'ponds', 'fish', 'fry', 'feed', 'feeding', 'medicine', 'customers', 'sales', 'expenses', 'payments']);
@@ -172,7 +172,7 @@ test('a stocking whose save fails changes nothing: no list made, the fry as it w
   await p.click('[data-page="production"]');
   const before = await p.evaluate(() => JSON.stringify(state));
   await failSaves(p);
-  await p.click('[data-form="stockingForm"]');
+  await p.click('[data-action="stockingForm"]');
   await fillDialog(p, { count: '100', avgWeight: '5' });
   assert.equal(await toastText(p), 'disk full');
   assert.equal(await p.evaluate(() => JSON.stringify(state)), before);

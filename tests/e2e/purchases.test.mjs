@@ -13,7 +13,7 @@ test('buying feed raises the bags, averages the price and writes one expense', (
   await p.click('[data-page="feed"]');
   assert.deepEqual(await p.locator('.stock-card').first().locator('.actionrow button').allInnerTexts(), ['ক্রয়', 'সম্পাদনা', 'মুছুন']);
   const before = await stored(p);
-  await p.locator('[data-form="feedPurchaseForm"]').first().click();
+  await p.locator('[data-action="feedPurchaseForm"]').first().click();
   assert.equal(await text(p, '#modalTitle'), 'খাদ্য ক্রয়');
   assert.equal(await text(p, '#modalBody .notice'), 'ভাসমান ফিড — ২০ বস্তা');
   assert.deepEqual(await p.locator('#modalBody label').allInnerTexts(), ['তারিখ', 'বস্তা', 'দাম/বস্তা', 'সরবরাহকারী', 'নগদ পরিশোধ']);
@@ -52,7 +52,7 @@ test('buying fry raises the pieces, averages the price, takes the hatchery and w
   await start(b, urls.http);
   await p.click('[data-page="fry"]');
   assert.deepEqual(await p.locator('tbody tr').first().locator('button').allInnerTexts(), ['ক্রয়', 'সম্পাদনা', 'মুছুন']);
-  await p.locator('[data-form="fryPurchaseForm"]').first().click();
+  await p.locator('[data-action="fryPurchaseForm"]').first().click();
   assert.equal(await text(p, '#modalTitle'), 'পোনা ক্রয়');
   assert.equal(await text(p, '#modalBody .notice'), 'রুই — ১০,০০০ পিস');
   assert.deepEqual(await p.locator('#modalBody label').allInnerTexts(), ['তারিখ', 'পরিমাণ (পিস)', 'দাম/পিস', 'হ্যাচারি', 'নগদ পরিশোধ']);
@@ -122,7 +122,7 @@ test('the invoice says what the buyer owes now, and nothing for a buyer deleted'
   await p.evaluate(() => { state.customers[0].phone = '<01711>'; state.customers[0].due = 12345; });
   await p.click('[data-page="sales"]');
   const invoice = async () => {
-    const html = await printedMarkup(p, () => p.locator('tbody tr:first-child [data-form="printInvoice"]').click());
+    const html = await printedMarkup(p, () => p.locator('tbody tr:first-child [data-action="printInvoice"]').click());
     return p.evaluate((h) => {
       const d = new DOMParser().parseFromString(h, 'text/html');
       return { rows: d.querySelectorAll('table tr').length, now: [...d.querySelectorAll('.buyer-now > div')].map((x) => x.textContent) };

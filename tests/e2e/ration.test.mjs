@@ -52,7 +52,7 @@ test('a crop\'s ration of today, with its basis, after its last sampling line; n
 test('the daily sheet suggests each pond\'s ration and fills it only when asked', () => withPage(async (b, p) => {
   await startFarm(b, p);
   await p.click('[data-page="feeding"]');
-  await p.click('#pageActions [data-form="dailyFeedingForm"]');
+  await p.click('#pageActions [data-action="dailyFeedingForm"]');
   const row = (pond) => p.locator('#modalForm .field', { has: p.locator(`label:text-is("${pond}")`) });
   assert.equal(await row('বড় পুকুর').locator('.field-note').innerText(), 'প্রস্তাব: ৪.১ কেজি');
   assert.equal(await row('ছোট পুকুর').locator('.field-note').innerText(), 'প্রস্তাব: ০.৮ কেজি');

@@ -29,15 +29,15 @@ test('ponds: add first, edit in place, status tags, required inputs', () => with
   assert.deepEqual([saved.ponds[0].area, saved.ponds[0].depth, saved.ponds[0].fishKg], [-12.25, 6.5, 0]);
 
   // Edit the demo pond p1: same id, same place, unknown keys kept.
-  await p.locator('tbody tr:nth-child(2) [data-form]').click();
+  await p.locator('tbody tr:nth-child(2) [data-action]:not([data-action="del"])').click();
   assert.equal(await text(p, '#modalTitle'), 'পুকুর সম্পাদনা');
   await fillDialog(p, { name: 'বড় পুকুর ২', fishKg: '3100.5' });
   // Edit the pond with an unknown status: it opens on "ভালো" and saves it.
-  await p.locator('tbody tr:nth-child(4) [data-form]').click();
+  await p.locator('tbody tr:nth-child(4) [data-action]:not([data-action="del"])').click();
   assert.equal(await p.locator('[name=status]').inputValue(), 'ভালো');
   await fillDialog(p, {});
   // The name with markup opens literally in its edit dialog.
-  await p.locator('tbody tr:nth-child(1) [data-form]').click();
+  await p.locator('tbody tr:nth-child(1) [data-action]:not([data-action="del"])').click();
   assert.equal(await p.inputValue('[name=name]'), 'পূর্ব <b>&amp;</b> "পুকুর"');
   await p.click('#modalCancel');
 
@@ -64,7 +64,7 @@ test('fish, fry and medicine: cards, table, dialogs and delete', () => withPage(
 
   await p.click('[data-page="fry"]');
   assert.deepEqual(await cells(p, 1), ['রুই', '১০,০০০ পিস', '২ ইঞ্চি', '৩.৫ ৳', 'মৌলভীবাজার হ্যাচারি', 'ক্রয় সম্পাদনা মুছুন']);
-  await p.locator('tbody tr:nth-child(1) [data-form="fryForm"]').click();
+  await p.locator('tbody tr:nth-child(1) [data-action="fryForm"]').click();
   assert.equal(await text(p, '#modalTitle'), 'পোনা সম্পাদনা');
   await fillDialog(p, { qty: '9500' });
   assert.equal((await cells(p, 1))[1], '৯,৫০০ পিস');
@@ -74,7 +74,7 @@ test('fish, fry and medicine: cards, table, dialogs and delete', () => withPage(
     'চুন\nমজুত ১০ বস্তা • প্রয়োগ ২৫ কেজি\n১৫ মে, ২০২৬ • বড় পুকুর\n৮০০ ৳\nসম্পাদনা\nমুছুন');
   p.once('dialog', (d) => d.accept());
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.locator('.stock-card').first().locator('[data-del]').click();
+  await p.locator('.stock-card').first().locator('[data-action="del"]').click();
   assert.equal(await toastText(p), 'মুছে ফেলা হয়েছে');
   assert.deepEqual((await stored(p)).db.medicine.map((m) => m.id), ['m2', 'm3', 'm4']);
 }));
@@ -157,7 +157,7 @@ test('feeding: whole stock accepted, one more kilo refused, delete returns nothi
   assert.equal((await stored(p)).db.feeding[0].pond, null);
   p.once('dialog', (d) => d.accept());
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.locator('tbody tr:nth-child(1) [data-del]').click();
+  await p.locator('tbody tr:nth-child(1) [data-action="del"]').click();
   assert.equal(await toastText(p), 'মুছে ফেলা হয়েছে');
   assert.equal(await p.evaluate(() => [state.feeding.length, state.feed[0].bags].join()), '3,0');
 }));

@@ -65,7 +65,7 @@ for (const [name, change] of Object.entries(ODD_STATES)) {
     await p.evaluate(() => { window.open = () => ({ document: { write(h) { window.invoiceHtml = h; }, close() {} } }); });
     for (const id of PAGES) {
       await p.click(`[data-page="${id}"]`);
-      for (const button of await p.locator('#pageActions button, #content button[data-form]').all()) {
+      for (const button of await p.locator('#pageActions button, #content button[data-action]:not([data-action="del"], #demoReset, #emptyFarm, #autoBackupCard button)').all()) {
         if (!await button.isVisible()) continue;
         await button.click();
         if (await p.locator('#modal:not(.hidden)').count()) await p.click('#modalCancel');
@@ -172,7 +172,7 @@ test('the storage box tells when the last backup was taken', () => withPage(asyn
   const saveOn = async (day) => {
     await p.clock.setFixedTime(new Date(day));
     await p.click('[data-page="ponds"]');
-    await p.locator('tbody tr:first-child [data-form]').click();
+    await p.locator('tbody tr:first-child [data-action]:not([data-action="del"])').click();
     await fillDialog(p, {});
   };
   await saveOn('2026-06-14T23:00:00Z');

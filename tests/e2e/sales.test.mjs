@@ -95,7 +95,7 @@ test('the printed invoice: farm details of now, eight rows, values literal, prin
       return w;
     };
   });
-  await p.locator('tbody tr:first-child [data-form="printInvoice"]').click();
+  await p.locator('tbody tr:first-child [data-action="printInvoice"]').click();
   await popup;
   await p.waitForFunction(() => window.invoice?.printed === true);
   const doc = await p.evaluate(() => ({
@@ -116,13 +116,13 @@ test('customers: collection of dues, add, edit, delete keeps sales', () => withP
   await start(b, urls.http);
   await p.click('[data-page="customers"]');
   const collect = async (row, amount) => {
-    await p.locator(`#content tbody tr:nth-child(${row}) [data-form="paymentForm"]`).click();
+    await p.locator(`#content tbody tr:nth-child(${row}) [data-action="paymentForm"]`).click();
     assert.equal(await text(p, '#modalTitle'), 'বাকি আদায়');
     if (amount !== undefined) await p.fill('[name=amount]', amount);
     await submitDialog(p);
     return toastText(p);
   };
-  await p.locator('#content tbody tr:nth-child(1) [data-form="paymentForm"]').click();
+  await p.locator('#content tbody tr:nth-child(1) [data-action="paymentForm"]').click();
   assert.equal(await text(p, '.notice'), 'মেসার্স Vendrel ট্রেডার্স — বর্তমান বাকি ৯,০০০ ৳');
   assert.equal(await p.inputValue('[name=amount]'), '9000');
   await p.click('#modalCancel');
@@ -149,7 +149,7 @@ test('customers: collection of dues, add, edit, delete keeps sales', () => withP
   // Delete the customer owing 12,000: dues fall, its sale stays listed.
   p.once('dialog', (d) => d.accept());
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.locator('tbody tr:nth-child(5) [data-del]').click();
+  await p.locator('tbody tr:nth-child(5) [data-action="del"]').click();
   assert.equal(await toastText(p), 'মুছে ফেলা হয়েছে');
   assert.equal(await text(p, '#rightSummary .sumline:last-child b'), '৪৫,৫০০ ৳');
   await p.click('[data-page="sales"]');

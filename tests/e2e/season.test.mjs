@@ -21,19 +21,19 @@ test('a mistaken feeding is cancelled: its feed comes back, it counts nowhere, a
   await p.click('[data-page="feeding"]');
   const first = p.locator('#content tbody tr').first();
   assert.deepEqual(await first.locator('button').allInnerTexts(), ['মুছুন', 'বাতিল']);
-  assert.equal(await first.locator('[data-form="feedingCancel"]').getAttribute('class'), 'secondary');
+  assert.equal(await first.locator('[data-action="feedingCancel"]').getAttribute('class'), 'secondary');
 
   // Not confirmed: nothing.
   const before = await stored(p);
   let asked = '';
   p.once('dialog', (d) => { asked = d.message(); d.dismiss(); });
-  await first.locator('[data-form="feedingCancel"]').click();
+  await first.locator('[data-action="feedingCancel"]').click();
   assert.equal(asked, 'এই খাদ্য প্রয়োগ বাতিল করবেন? খাদ্য স্টকে ফেরত যাবে।');
   assert.deepEqual(await stored(p), before);
 
   p.once('dialog', (d) => d.accept());
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await first.locator('[data-form="feedingCancel"]').click();
+  await first.locator('[data-action="feedingCancel"]').click();
   assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে');
   const { db } = await stored(p);
   assert.deepEqual(db.feeding[0], { ...before.db.feeding[0], cancelled: true });
@@ -50,7 +50,7 @@ test('a mistaken feeding is cancelled: its feed comes back, it counts nowhere, a
   await p.click('[data-page="production"]');
   assert.match(await p.locator('.crop-card').first().innerText(), /খাদ্য\s+২০ কেজি/);
   await p.click('[data-page="feeding"]');
-  await p.click('[data-form="dailyFeedingForm"]');
+  await p.click('[data-action="dailyFeedingForm"]');
   assert.equal(await p.inputValue('#modalForm .field:has(label:text-is("বড় পুকুর")) input'), '20');
   await p.keyboard.press('Escape');
 
@@ -73,12 +73,12 @@ test('a feeding cancel whose save fails changes nothing; odd stored marks and un
   // Only `true` cancels: both odd marks still count (2,020 + 5,880 + 720 + 100).
   assert.deepEqual((await reportLines(p, 'স্টক সামারি'))[2], ['খাদ্য প্রয়োগ খরচ', '৮,৭২০ ৳']);
   await p.click('[data-page="feeding"]');
-  assert.equal(await p.locator('[data-form="feedingCancel"]').count(), 7);
+  assert.equal(await p.locator('[data-action="feedingCancel"]').count(), 7);
 
   const memory = await p.evaluate(() => JSON.stringify(state));
   await failSaves(p);
   p.once('dialog', (d) => d.accept());
-  await p.locator('[data-form="feedingCancel"][data-id="FG-wrong"]').click();
+  await p.locator('[data-action="feedingCancel"][data-id="FG-wrong"]').click();
   assert.equal(await toastText(p), 'disk full');
   assert.equal(await p.evaluate(() => JSON.stringify(state)), memory);
 }));
@@ -90,7 +90,7 @@ test('a feed named by no stock gets nothing back when its feeding is cancelled',
   const feed = (await stored(p)).db.feed;
   await p.click('[data-page="feeding"]');
   p.once('dialog', (d) => d.accept());
-  await p.locator('[data-form="feedingCancel"][data-id="FG-gone"]').click();
+  await p.locator('[data-action="feedingCancel"][data-id="FG-gone"]').click();
   await toastText(p);
   const { db } = await stored(p);
   assert.deepEqual(db.feed, feed);
@@ -127,7 +127,7 @@ test('the cancel dialog says what its buttons do; every other dialog keeps its o
   await start(b, urls.http);
   const buttons = () => p.evaluate(() => [byId('modalSubmit').textContent, byId('modalCancel').textContent, byId('modalClose').getAttribute('aria-label')]);
   await p.click('[data-page="sales"]');
-  await p.locator('[data-form="saleCancelForm"]').first().click();
+  await p.locator('[data-action="saleCancelForm"]').first().click();
   assert.equal(await text(p, '#modalTitle'), 'বিক্রয় বাতিল');
   assert.deepEqual(await buttons(), ['বিক্রয় বাতিল করুন', 'ফিরে যান', 'ফিরে যান']);
   await p.click('#modalCancel');
@@ -193,7 +193,7 @@ test('a sheet of several feeds lowers each by its own total, and is refused whol
   // Made in the order বড়, ছোট, উত্তর: the sheet lists them so.
   await startWith(b, urls.file, (s) => { s.ponds = s.ponds.slice(0, 3).reverse(); });
   await p.click('[data-page="feeding"]');
-  await p.click('[data-form="dailyFeedingForm"]');
+  await p.click('[data-action="dailyFeedingForm"]');
   // A row the owner changed keeps its feed when the sheet's feed changes.
   await p.selectOption('[name=pondFeed2]', { label: 'খৈল' });
   await p.selectOption('[name=feed]', { label: 'ভুসি' });
@@ -249,7 +249,7 @@ test('a purchase whose save fails leaves the stock and the expense book as store
     ['fry', 'fryPurchaseForm', { quantity: '3000', price: '4', party: 'সিলেট হ্যাচারি' }],
   ]) {
     await p.click(`[data-page="${page}"]`);
-    await p.locator(`[data-form="${form}"]`).first().click();
+    await p.locator(`[data-action="${form}"]`).first().click();
     await fillDialog(p, values);
     assert.equal(await toastText(p), 'disk full');
     assert.equal(await p.evaluate(() => JSON.stringify(state)), memory, page);

@@ -108,7 +108,7 @@ test('marks that show nothing never split a name, and a name of nothing else is 
   // right-to-left mark: the one supplier is owed all three.
   for (const party of ['করিম\u200D ফিড', 'ক\u200Bরিম ফিড', '\u200Fকরিম ফিড']) {
     await p.click('[data-page="feed"]');
-    await p.locator('[data-form="feedPurchaseForm"]').first().click();
+    await p.locator('[data-action="feedPurchaseForm"]').first().click();
     await fillDialog(p, { quantity: '1', price: '100', party, paid: '0' });
     assert.equal(await toastText(p), 'সংরক্ষণ হয়েছে', party);
   }
@@ -125,7 +125,7 @@ test('marks that show nothing never split a name, and a name of nothing else is 
   }
   await p.evaluate(() => closeModal());
   await p.click('[data-page="feed"]');
-  await p.locator('[data-form="feedPurchaseForm"]').first().click();
+  await p.locator('[data-action="feedPurchaseForm"]').first().click();
   await fillDialog(p, { quantity: '1', price: '100', party: nothing, paid: '50' });
   assert.equal(await toastText(p), 'নাম দিন', 'a party owed money');
   assert.deepEqual((await stored(p)).db.suppliers, db.suppliers);
@@ -155,7 +155,7 @@ test('a restored file\'s prototype keys are dropped and its repeated ids made ne
   // One "মুছুন" removes one pond.
   await p.click('[data-page="ponds"]');
   p.once('dialog', (d) => d.accept());
-  await p.locator('[data-del="ponds"][data-id="p1"]').click();
+  await p.locator('[data-action="del"][data-list="ponds"][data-id="p1"]').click();
   assert.equal(await toastText(p), 'মুছে ফেলা হয়েছে');
   assert.deepEqual((await stored(p)).db.ponds.map((x) => x.name), ['দুই', 'তিন']);
 }));

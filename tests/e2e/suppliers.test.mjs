@@ -12,7 +12,7 @@ const reportLines = (p, heading) => p.locator(`.card:has(h3:text-is("${heading}"
 
 async function buyFeed(p, values) {
   await p.click('[data-page="feed"]');
-  await p.locator('[data-form="feedPurchaseForm"]').first().click();
+  await p.locator('[data-action="feedPurchaseForm"]').first().click();
   await fillDialog(p, values);
   return toastText(p);
 }
@@ -24,7 +24,7 @@ test('feed bought with part paid: the expense at full cost, the dealer made and 
   await p.clock.setFixedTime(new Date('2026-06-15T06:00:00Z'));
   await start(b, urls.file);
   await p.click('[data-page="feed"]');
-  await p.locator('[data-form="feedPurchaseForm"]').first().click();
+  await p.locator('[data-action="feedPurchaseForm"]').first().click();
   assert.deepEqual(await p.locator('#modalBody label').allInnerTexts(), ['তারিখ', 'বস্তা', 'দাম/বস্তা', 'সরবরাহকারী', 'নগদ পরিশোধ']);
   assert.equal(await p.inputValue('[name=paid]'), '');
   assert.equal(await p.locator('[name=paid]').getAttribute('required'), null, 'empty means paid in full');
@@ -64,7 +64,7 @@ test('feed bought with part paid: the expense at full cost, the dealer made and 
   assert.deepEqual(await row.locator('button').allInnerTexts(), ['পরিশোধ', 'খতিয়ান', 'সম্পাদনা', 'মুছুন']);
   assert.equal(await row.locator('td').nth(3).getAttribute('class'), 'amber');
   // The dealer made by the purchase gets a phone later; its address may stay empty.
-  await row.locator('[data-form="supplierForm"]').click();
+  await row.locator('[data-action="supplierForm"]').click();
   assert.equal(await text(p, '#modalTitle'), 'সরবরাহকারী সম্পাদনা');
   assert.deepEqual(await p.locator('#modalBody label').allInnerTexts(), ['নাম', 'ফোন', 'ঠিকানা']);
   await fillDialog(p, { phone: '01711000000' });
@@ -73,7 +73,7 @@ test('feed bought with part paid: the expense at full cost, the dealer made and 
 
   // The next purchase offers the suppliers' names first, then the other names bought from.
   await p.click('[data-page="fry"]');
-  await p.locator('[data-form="fryPurchaseForm"]').first().click();
+  await p.locator('[data-action="fryPurchaseForm"]').first().click();
   assert.deepEqual(await p.locator('#modalForm [name=party]').evaluate((i) => [...i.list.options].map((o) => o.value)), ['আকিজ ফিড']);
 }));
 
@@ -81,7 +81,7 @@ test('a purchase refuses a cash part below 0 or above the total, and a failed sa
   await start(b, urls.http);
   const before = await stored(p);
   await p.click('[data-page="fry"]');
-  await p.locator('[data-form="fryPurchaseForm"]').first().click();
+  await p.locator('[data-action="fryPurchaseForm"]').first().click();
   for (const paid of ['-1', '12000.5']) { // 3,000 pieces at 4 ৳: 12,000
     await fillDialog(p, { quantity: '3000', price: '4', party: 'সিলেট হ্যাচারি', paid });
     assert.equal(await toastText(p), 'সঠিক পরিমাণ দিন', paid);
@@ -117,7 +117,7 @@ test('paying a supplier and cancelling the payment move the due; refusals change
       { id: 'SU-2', name: 'নূর হ্যাচারি', phone: '', address: '', due: 0 }];
   });
   await p.click('[data-page="suppliers"]');
-  await p.locator('[data-form="supplierPaymentForm"][data-id="SU-1"]').click();
+  await p.locator('[data-action="supplierPaymentForm"][data-id="SU-1"]').click();
   assert.equal(await text(p, '#modalTitle'), 'সরবরাহকারীকে পরিশোধ');
   assert.equal(await text(p, '#modalBody .notice'), 'আকিজ ফিড — ১৯,০০০ ৳');
   assert.deepEqual(await p.locator('#modalBody label').allInnerTexts(), ['তারিখ', 'পরিমাণ', 'নোট']);
@@ -142,11 +142,11 @@ test('paying a supplier and cancelling the payment move the due; refusals change
 
   // Owed: no delete. Owed nothing: deleted after the usual question.
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.locator('[data-form="supplierDelete"][data-id="SU-1"]').click();
+  await p.locator('[data-action="supplierDelete"][data-id="SU-1"]').click();
   assert.equal(await toastText(p), 'দেনা আছে, মুছা যাবে না');
   p.once('dialog', (d) => d.accept());
   await p.evaluate(() => byId('toast').classList.add('hidden'));
-  await p.locator('[data-form="supplierDelete"][data-id="SU-2"]').click();
+  await p.locator('[data-action="supplierDelete"][data-id="SU-2"]').click();
   assert.equal(await toastText(p), 'মুছে ফেলা হয়েছে');
   assert.deepEqual((await stored(p)).db.suppliers.map((s) => s.id), ['SU-1']);
 
@@ -174,7 +174,7 @@ test('paying a supplier and cancelling the payment move the due; refusals change
 test('a supplier removed in another window: the payment is refused; a failed payment save changes nothing', () => withPage(async (b, p) => {
   await startWith(b, urls.http, (s) => { s.suppliers = [{ id: 'SU-1', name: 'আকিজ', phone: '', address: '', due: 500 }]; });
   await p.click('[data-page="suppliers"]');
-  await p.locator('[data-form="supplierPaymentForm"]').click();
+  await p.locator('[data-action="supplierPaymentForm"]').click();
   const kept = await p.evaluate(() => { const s = state.suppliers; state.suppliers = []; return s; });
   await fillDialog(p, { amount: '100' });
   assert.equal(await toastText(p), 'সরবরাহকারী পাওয়া যায়নি');
@@ -201,7 +201,7 @@ test('the supplier\'s ledger: purchases and payments by date, cancellations as l
       { id: 'SP-x', supplierId: 'SU-9', date: '2026-06-02', amount: 99, note: '' }];
   });
   await p.click('[data-page="suppliers"]');
-  const html = await printedMarkup(p, () => p.click('[data-form="printSupplierLedger"]'));
+  const html = await printedMarkup(p, () => p.click('[data-action="printSupplierLedger"]'));
   const doc = await p.evaluate((markup) => {
     const d = new DOMParser().parseFromString(markup, 'text/html');
     const cells = (rows) => [...rows].map((r) => [...r.cells].map((c) => c.textContent));

@@ -3,10 +3,11 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
+import { COMPANIONS } from '../../app/build.mjs';
 import { ROOT, HELPERS, startWine, stopWine, scratch, copy, run, runWithEnv, lines, sleep, winPath } from './wine.mjs';
 
 const LAUNCHER = join(ROOT, 'dist', 'ORVANTA-PONDRIX-MANAGEMENT.exe');
-const ASSETS = ['app.html', 'favicon.ico', 'icon-192.png', 'icon-512.png', 'apple-touch-icon.png', 'manifest.webmanifest'];
+const ASSETS = ['app.html', ...COMPANIONS];
 const CAPTION = 'ORVANTA PONDRIX Management';
 
 before(() => startWine());
