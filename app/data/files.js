@@ -28,6 +28,8 @@ function downloadBackup() {
   rememberBackup();
 }
 
+// When the backup button's file was last taken on this PC (0: never). The time lives under
+// a key of its own beside the farm, never inside the farm or the backup file.
 let lastBackupAt = readLastBackup();
 
 function readLastBackup() {

@@ -20,6 +20,19 @@ function recordNamed(list, name) {
   return namedIn(records(list), name);
 }
 
+// The crops of the farm held (logic/crops.js), as of today.
+function allCrops() {
+  return cropsOf(state, today());
+}
+
+function productionCrops() {
+  return productionCropsOf(state);
+}
+
+function pondKeys() {
+  return pondKeysOf(state);
+}
+
 // Runs on every load, restore and save, on the farm held.
 function normalize() {
   repairFarm(state, defaultSettings());

@@ -6,6 +6,15 @@
    farm or the mirror's text). A save that only the mirror took leaves it the newer
    stamp, and loading takes it: what the page called saved is there at the next start. */
 
+// The page learns that it runs under the launcher only from its file address. The two
+// modes store alike; the label of the storage a save used tells them apart.
+const IS_DESKTOP = location.protocol === 'file:';
+let storageMode = 'Browser Local Database';
+
+function storageModeLabel() {
+  return IS_DESKTOP ? 'PC Local Storage' : 'Browser Local Database';
+}
+
 let lastStamp = 0;
 // The stamp of the farm this window holds: of its last save, or of the copy it loaded
 // (0: none known). The automatic backup writes it into its file as `savedAt`.

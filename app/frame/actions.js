@@ -9,8 +9,7 @@ function onActionClick(event) {
   if (!button || !started) return;
   const { action, id, list, name } = button.dataset;
   if (action === 'del') del(list, id);
-  else if (action === 'restoreFolderFile') restoreFolderFile(name);
-  else openDialog(action, id);
+  else openDialog(action, name ?? id);
 }
 
 document.addEventListener('click', onActionClick);

@@ -63,11 +63,6 @@ function follows(target, source, valueFor) {
   });
 }
 
-function closeModal() {
-  byId('modal').classList.add('hidden');
-  returnFocus();
-}
-
 // The dialog holds one form at a time, so its field names make unique ids; they tie
 // each label to its control for assistive technology.
 function fieldId(name) {

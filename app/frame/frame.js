@@ -33,18 +33,10 @@ const RENDERERS = {
   customers: 'renderCustomers', suppliers: 'renderSuppliers', expenses: 'renderExpenses', reports: 'renderReports', settings: 'renderSettings',
 };
 
-const IS_DESKTOP = location.protocol === 'file:';
 let current = 'dashboard';
 let lang = 'bn';
-let storageMode = 'Browser Local Database';
-
-function byId(id) {
-  return document.getElementById(id);
-}
-
-function storageModeLabel() {
-  return IS_DESKTOP ? 'PC Local Storage' : 'Browser Local Database';
-}
+// Set once the saved farm has been read: the buttons act only from then on.
+let started = false;
 
 function pageLabel(id) {
   if (lang === 'bn') return MENUS.find((m) => m.id === id)?.label ?? id;
@@ -124,6 +116,12 @@ function stat(label, value, sub, color = 'var(--teal)') {
     `<div class="sub">${sub}</div><div class="bar"><div style="width:78%;background:${color}"></div></div></div>`;
 }
 
+// A label and its figure, in a report's box or a crop's card.
+function reportLine(label, value, color) {
+  const style = color ? ` style="color:${color}"` : '';
+  return `<div class="reportline"><span>${label}</span><b${style}>${value}</b></div>`;
+}
+
 function summaryLine(label, figure, color) {
   const style = color ? ` style="color:${color}"` : '';
   return `<div class="sumline"><span class="muted">${label}</span><b${style}>${money(figure)}</b></div>`;
@@ -189,4 +187,20 @@ function linkManifest() {
 function registerServiceWorker() {
   if (IS_DESKTOP || !('serviceWorker' in navigator)) return;
   navigator.serviceWorker.register('sw.js').catch(() => {});
+}
+
+// The backup file is the only copy of the farm outside the browser, so the storage box
+// says when the last one was taken on this PC (the button's, or an automatic file in
+// the backup folder): amber when none is recent (none, or one 7 calendar days old) and a
+// change was saved after it.
+const BACKUP_DUE_DAYS = 7;
+const DAY_MS = 86400000;
+
+function backupLine() {
+  const last = Math.max(lastBackupAt, lastAutoAt);
+  const day = last ? localDay(new Date(last)) : '';
+  const text = day ? 'শেষ ব্যাকআপ: ' + fmtDate(day) : 'এখনো কোনো ব্যাকআপ নেওয়া হয়নি';
+  const old = !day || (Date.parse(today()) - Date.parse(day)) / DAY_MS >= BACKUP_DUE_DAYS;
+  const due = old && lastSaveAt > last;
+  return `<span id="backupState"${due ? ' class="amber"' : ''}>${text}</span>`;
 }

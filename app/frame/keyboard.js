@@ -41,6 +41,12 @@ function rememberOpener() {
   dialogOpener = el && el !== document.body ? { el, selector: openerSelector(el) } : null;
 }
 
+// The dialog closed, and the focus back where it was before it opened.
+function closeModal() {
+  byId('modal').classList.add('hidden');
+  returnFocus();
+}
+
 function returnFocus() {
   if (!dialogOpener || !byId('modal').classList.contains('hidden')) return;
   const { el, selector } = dialogOpener;

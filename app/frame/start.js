@@ -2,8 +2,6 @@
    saved farm has been read: a save made before that would write the demo farm
    over the owner's data. */
 
-let started = false;
-
 function whenStarted(action) {
   return (...args) => { if (started) return action(...args); };
 }

@@ -8,25 +8,6 @@ function backup() {
   toast('ব্যাকআপ ডাউনলোড হয়েছে');
 }
 
-// The backup file is the only copy of the farm outside the browser, so the storage
-// box says when the last one was taken on this PC. The time lives under a key of its
-// own beside the farm, never inside the farm or the backup file.
-const BACKUP_DUE_DAYS = 7;
-
-const DAY_MS = 86400000;
-
-// Amber when no backup is recent (none, or one 7 calendar days old) and a change was
-// saved after it.
-// An automatic file in the backup folder counts as a backup too.
-function backupLine() {
-  const last = Math.max(lastBackupAt, lastAutoAt);
-  const day = last ? localDay(new Date(last)) : '';
-  const text = day ? 'শেষ ব্যাকআপ: ' + fmtDate(day) : 'এখনো কোনো ব্যাকআপ নেওয়া হয়নি';
-  const old = !day || (Date.parse(today()) - Date.parse(day)) / DAY_MS >= BACKUP_DUE_DAYS;
-  const due = old && lastSaveAt > last;
-  return `<span id="backupState"${due ? ' class="amber"' : ''}>${text}</span>`;
-}
-
 function listenToBackupsElsewhere() {
   window.addEventListener('storage', (event) => {
     if (event.key !== BACKUP_KEY) return;
@@ -176,12 +157,6 @@ function showAutoBackup() {
   updateStatusUI();
 }
 whenBackupChanges.push(showAutoBackup);
-
-function htmlElement(html) {
-  const holder = document.createElement('div');
-  holder.innerHTML = html;
-  return holder.firstElementChild;
-}
 
 async function chooseBackupFolder() {
   let handle;

@@ -45,7 +45,6 @@ function renderDashboard(el) {
   setActions('<button type="button" class="primary" data-act="sale">+ বিক্রয়</button>' +
     '<button type="button" class="secondary" data-act="feeduse">+ খাদ্য প্রয়োগ</button>');
   bindActions();
-  byId('demoEmptyFarm')?.addEventListener('click', startEmptyFarm);
 }
 
 // The demo's own invoices: while any is in the books, the owner's figures include them.
@@ -54,5 +53,5 @@ const DEMO_SALES = ['s1', 's2', 's3'];
 function demoLine() {
   if (!records('sales').some((s) => DEMO_SALES.includes(s.id))) return '';
   return '<div class="demo-line"><span>এই হিসাবে এখনো ডেমো খামারের তথ্য আছে।</span>' +
-    '<button type="button" class="danger" id="demoEmptyFarm">খালি খামার শুরু</button></div>';
+    '<button type="button" class="danger" id="demoEmptyFarm" data-action="startEmptyFarm">খালি খামার শুরু</button></div>';
 }

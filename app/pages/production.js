@@ -4,19 +4,6 @@
    which sales then sell. Deleting either gives back what it moved. Every save of the
    three lists also sets the pond's own fish figure to what its crop now holds. */
 
-// The crops of the farm held (logic/crops.js), as of today.
-function allCrops() {
-  return cropsOf(state, today());
-}
-
-function productionCrops() {
-  return productionCropsOf(state);
-}
-
-function pondKeys() {
-  return pondKeysOf(state);
-}
-
 const HARVEST_FINAL = ['না', 'হ্যাঁ'];
 
 function renderProduction(el) {

@@ -18,6 +18,13 @@ function rowButtons(form, list, record) {
   return editButton(form, record) + ' ' + deleteButton(list, record);
 }
 
+// A cancelled sale, collection, purchase or payment keeps its row, muted (a sale's amounts struck through),
+// with the tag in place of the button.
+function cancelAction(form, record) {
+  return isCancelled(record) ? '<span class="tag cancelled-tag">বাতিল</span>'
+    : `<button type="button" class="danger" data-action="${form}" data-id="${esc(record.id)}">বাতিল</button>`;
+}
+
 function cards(records, card) {
   return `<div class="cards-list">${records.map(card).join('')}</div>`;
 }

@@ -3,11 +3,6 @@
    what is there now. "Collected" is what was paid at the sales; later collections lower
    the dues instead. */
 
-function reportLine(label, value, color) {
-  const style = color ? ` style="color:${color}"` : '';
-  return `<div class="reportline"><span>${label}</span><b${style}>${value}</b></div>`;
-}
-
 function reportBox(heading, lines) {
   return `<div class="card reportbox"><h3>${heading}</h3>${lines.join('')}</div>`;
 }

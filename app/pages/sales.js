@@ -25,14 +25,6 @@ function renderSales(el) {
   ], (s) => (isCancelled(s) ? 'cancelled struck' : ''));
 }
 
-// A cancelled sale or collection keeps its row, muted (a sale's amounts struck through),
-// with the tag in place of the button.
-
-function cancelAction(form, record) {
-  return isCancelled(record) ? '<span class="tag cancelled-tag">বাতিল</span>'
-    : `<button type="button" class="danger" data-action="${form}" data-id="${esc(record.id)}">বাতিল</button>`;
-}
-
 // The customer a sale belongs to: by id, or, for a sale that carries none, the first by name.
 function saleCustomer(sale) {
   const customers = records('customers');
