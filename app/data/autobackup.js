@@ -36,6 +36,8 @@ let folderFiles = null; // the automatic files of the folder, newest first, when
 let lastAutoAt = readLastAuto();
 
 let autoTimer = null;
+// Whether the start has looked for a kept folder yet.
+let folderLookedFor = false;
 
 // When the oldest saved change not yet in the folder was saved (0: none waits).
 let unwrittenSince = 0;
@@ -73,6 +75,7 @@ async function startAutoBackup() {
   document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') writeWaitingChange(); });
   window.addEventListener('pagehide', writeWaitingChange);
   backupFolder = await readFolder();
+  folderLookedFor = true;
   if (!backupFolder) return setBackupState({ kind: 'none' });
   if (!(await writePermitted())) return setBackupState({ kind: 'permission' });
   setBackupState({ kind: 'ok' });

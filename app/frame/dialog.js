@@ -10,8 +10,10 @@ function errorText(error) {
 }
 
 // buttons: the footer's two labels, for a dialog whose "save" would mislead (a cancel).
-function modal(title, fieldsHtml, onSave, { submit = 'সংরক্ষণ', close = 'বাতিল' } = {}) {
+// sheet: a long form whose .sheet-head and .sheet-foot stay in view while the rest scrolls.
+function modal(title, fieldsHtml, onSave, { submit = 'সংরক্ষণ', close = 'বাতিল', sheet = false } = {}) {
   rememberOpener();
+  byId('modal').classList.toggle('sheet', sheet);
   byId('modalTitle').textContent = title;
   byId('modalSubmit').textContent = submit;
   byId('modalCancel').textContent = close;

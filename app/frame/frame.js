@@ -194,13 +194,18 @@ function registerServiceWorker() {
 // the backup folder): amber when none is recent (none, or one 7 calendar days old) and a
 // change was saved after it.
 const BACKUP_DUE_DAYS = 7;
-const DAY_MS = 86400000;
 
 function backupLine() {
   const last = Math.max(lastBackupAt, lastAutoAt);
-  const day = last ? localDay(new Date(last)) : '';
+  const day = lastBackupDay();
   const text = day ? 'শেষ ব্যাকআপ: ' + fmtDate(day) : 'এখনো কোনো ব্যাকআপ নেওয়া হয়নি';
-  const old = !day || (Date.parse(today()) - Date.parse(day)) / DAY_MS >= BACKUP_DUE_DAYS;
+  const old = !day || daysBetween(day, today()) >= BACKUP_DUE_DAYS;
   const due = old && lastSaveAt > last;
   return `<span id="backupState"${due ? ' class="amber"' : ''}>${text}</span>`;
+}
+
+// The day of the last backup of either kind, '' when none was ever taken on this PC.
+function lastBackupDay() {
+  const last = Math.max(lastBackupAt, lastAutoAt);
+  return last ? localDay(new Date(last)) : '';
 }

@@ -140,6 +140,19 @@ function productionCropsOf(farm) {
   return { crops, current };
 }
 
+// The ponds of now with no running crop (its last crop ended with a final harvest, or it
+// never had one), on a farm that records crops: they are not fed by default. crops: as
+// productionCropsOf gives them; none on a farm that records no stocking at all.
+function idlePondsOf(farm, crops) {
+  const idle = new Set();
+  if (!recordsOf(farm, 'stockings').length) return idle;
+  for (const pond of recordsOf(farm, 'ponds')) {
+    const list = crops.get(pond.id);
+    if (!list?.length || list.at(-1).end !== null) idle.add(pond.id);
+  }
+  return idle;
+}
+
 // Each name a crop answers to (its pond's name of now, and any name its records carry),
 // with the crops of every pond it may belong to: the pond that bears the name today comes
 // before one that bore it once.

@@ -31,6 +31,11 @@ function shiftDay(day, days) {
   return Number.isNaN(time) ? day : new Date(time + days * 86400000).toISOString().slice(0, 10);
 }
 
+// Calendar days from one day text to another (negative when it comes before).
+function daysBetween(from, to) {
+  return Math.round((Date.parse(to) - Date.parse(from)) / 86400000);
+}
+
 // The first day of each of the twelve months up to the one of `now`, that one last.
 function lastTwelveMonths(now) {
   return Array.from({ length: 12 }, (_, i) => new Date(now.getFullYear(), now.getMonth() - 11 + i, 1));

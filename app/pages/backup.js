@@ -57,7 +57,7 @@ async function readBackup(file) {
   }
 }
 
-whenBackupTaken.push(() => updateStatusUI());
+whenBackupTaken.push(() => showAutoBackup());
 
 const UNTOUCHED_TEXT = 'এই খামারে এখনো কোনো তথ্য যোগ হয়নি — ব্যাকআপ শুরু হবে প্রথম তথ্য যোগের পর।';
 
@@ -137,12 +137,30 @@ function folderTable() {
   ]);
 }
 
+// A farm written in, with no backup folder and no backup for a week, is reminded of the
+// automatic backup on the dashboard; its button opens the card. Not before the folder has
+// been looked for at the start, and not where the browser cannot keep a folder.
+function backupReminder() {
+  if (!folderLookedFor || backupFolder || autoBackup.kind === 'unsupported' || farmUntouched()) return '';
+  const day = lastBackupDay();
+  const days = day ? daysBetween(day, today()) : null;
+  if (days !== null && days < BACKUP_DUE_DAYS) return '';
+  const text = days === null ? 'স্বয়ংক্রিয় ব্যাকআপ চালু নেই — এখনো কোনো ব্যাকআপ নেওয়া হয়নি' : 'স্বয়ংক্রিয় ব্যাকআপ চালু নেই — শেষ ব্যাকআপ ' + localeNumber(days) + ' দিন আগে';
+  return `<div class="backup-reminder"><span>${text}</span>${autoButton('openBackupCard', 'চালু করুন', 'primary')}</div>`;
+}
+
+// The settings page, its backup card in view below the page head.
+function openBackupCard() {
+  openPage('settings');
+  byId('autoBackupCard')?.scrollIntoView({ block: 'start' });
+}
+
 // While a chosen folder is not written, the dashboard says so.
 function autoBackupLine() {
   if (backupFolder && autoBackup.kind === 'foreign') {
     return `<div id="autoBackupLine"><div class="autobackup-line"><span>${esc(foreignText())}</span>${foreignButtons()}</div></div>`;
   }
-  if (!backupFolder || !isStopped()) return '<div id="autoBackupLine"></div>';
+  if (!backupFolder || !isStopped()) return `<div id="autoBackupLine">${backupReminder()}</div>`;
   const buttons = autoBackup.kind === 'permission' ? autoButton('allowBackupFolder', 'অনুমতি দিন', 'primary')
     : autoBackup.kind === 'error' ? `<span class="autobackup-actions">${failedWriteButtons()}</span>` : '';
   return `<div id="autoBackupLine"><div class="autobackup-line"><span>${esc(autoStoppedText())}</span>${buttons}</div></div>`;

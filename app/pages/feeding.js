@@ -65,6 +65,28 @@ function feedingForm() {
       state.feeding.unshift(feedingEntry(form.get('date'), form.get('pond'), form.get('feed'), quantity,
         form.get('time'), form.get('worker'), num(form.get('cost'))));
     });
+  const grid = byId('modalBody').firstElementChild;
+  for (const kind of ['input', 'change']) grid.addEventListener(kind, showFeedingCostHint);
+  showFeedingCostHint();
+}
+
+// Under the cost, typed by hand as ever, what the kilograms of the chosen feed cost at its
+// price; nothing for a feed with no price or no weight per bag.
+function showFeedingCostHint() {
+  const form = byId('modalForm');
+  const feed = recordNamed('feed', form.elements.feed.value);
+  const cost = form.elements.cost.closest('.field');
+  let hint = cost.querySelector('.cost-hint');
+  if (!feed || !(num(feed.buyPrice) > 0) || !(num(feed.kgPerBag) > 0)) {
+    hint?.remove();
+    return;
+  }
+  if (!hint) {
+    hint = document.createElement('div');
+    hint.className = 'field-note cost-hint';
+    cost.append(hint);
+  }
+  hint.textContent = 'হিসাবমতো: ' + money(feedingCost(feed, num(form.elements.kg.value)));
 }
 
 // Each pond's most recent feeding that counts: the first such entry of the log that
@@ -88,8 +110,15 @@ function dailyFeedingForm() {
   // New ponds go to the front of their list: the sheet reads them in the order they were made.
   const pondList = records('ponds').reverse();
   const ponds = pondList.map((p) => p.name);
-  const rations = pondRations();
+  const { crops } = productionCrops();
+  const rations = pondRations(crops);
   const rationOf = (i) => rations.get(pondList[i].id);
+  // A pond with no running crop is not fed by default: an emptied pond fed its last
+  // kilograms every day would put feed into no crop.
+  const idle = idlePondsOf(state, crops);
+  const isIdle = (i) => idle.has(pondList[i].id);
+  const opening = (i) => (isIdle(i) ? 0 : num(latest.get(nameKey(ponds[i]))?.kg));
+  const noteOf = (i) => (rationOf(i) ? 'প্রস্তাব: ' + kg(rationOf(i).kg) : isIdle(i) ? 'চলতি চাষ নেই' : '');
   if (!ponds.length) {
     toast('আগে পুকুর যোগ করুন', true);
     return;
@@ -101,15 +130,15 @@ function dailyFeedingForm() {
     return feeds.find((f) => nameKey(f) === last) ?? feeds[0];
   };
   modal('দৈনিক খাদ্য প্রয়োগ',
+    '<div class="full sheet-head formgrid">' +
     field('তারিখ', 'date', today(), 'date') +
     selectField('খাদ্য', 'feed', feeds, feeds[0]) +
     field('সময়', 'time', 'সকাল ৮টা') +
     field('কর্মচারী', 'worker', latestWorker()) +
-    (rations.size ? '<div class="full actionrow"><button type="button" class="secondary" id="fillRations">প্রস্তাবমতো পূরণ</button></div>' : '') +
-    ponds.map((name, i) => field(esc(name), 'pondKg' + i, num(latest.get(nameKey(name))?.kg), 'number', '',
-      { note: rationOf(i) ? 'প্রস্তাব: ' + kg(rationOf(i).kg) : '' }) +
+    (rations.size || idle.size ? '<div class="full actionrow"><button type="button" class="secondary" id="fillRations">প্রস্তাবমতো পূরণ</button></div>' : '') + '</div>' +
+    ponds.map((name, i) => field(esc(name), 'pondKg' + i, opening(i), 'number', '', { note: noteOf(i) }) +
       selectField('খাদ্য — ' + esc(name), 'pondFeed' + i, feeds, rowFeed(name), 'pond-feed')).join('') +
-    '<div class="notice full" id="dailyFeedingTotal"></div>',
+    '<div class="full sheet-foot"><div class="notice full" id="dailyFeedingTotal"></div></div>',
     (form) => {
       const rows = ponds.map((pond, i) => ({ pond, quantity: num(form.get('pondKg' + i)), feedName: form.get('pondFeed' + i) }));
       if (rows.some((r) => r.quantity < 0) || !rows.some((r) => r.quantity > 0)) throw new Error('সঠিক পরিমাণ দিন');
@@ -130,7 +159,7 @@ function dailyFeedingForm() {
         form.get('time'), form.get('worker'), feedingCost(row.feed, row.quantity)));
       for (const [feed, total] of byFeed) replaceRecord('feed', feed, { ...feed, bags: bagsAfterFeeding(feed, total) });
       for (const entry of entries.reverse()) prependRecord('feeding', entry);
-    });
+    }, { sheet: true });
   // A row's feed follows the sheet's feed until the owner picks one for that row himself.
   ponds.forEach((_, i) => follows('pondFeed' + i, 'feed', (name) => name));
   // The grid is this dialog's own: its listeners leave with it.
@@ -139,7 +168,11 @@ function dailyFeedingForm() {
   grid.addEventListener('change', showDailyFeedingTotal);
   // The ration is advice: it fills the sheet only when asked.
   byId('fillRations')?.addEventListener('click', () => {
-    ponds.forEach((_, i) => { if (rationOf(i)) byId('modalForm').elements['pondKg' + i].value = String(rationOf(i).kg); });
+    ponds.forEach((_, i) => {
+      const input = byId('modalForm').elements['pondKg' + i];
+      if (rationOf(i)) input.value = String(rationOf(i).kg);
+      else if (isIdle(i)) input.value = '0';
+    });
     showDailyFeedingTotal();
   });
   showDailyFeedingTotal();

@@ -13,10 +13,10 @@ function rationBasisText({ fish, pieces, weight, rate }) {
 
 // Each pond's ration of today, by the pond's id (ponds with none are left out): from the
 // production lists alone, so that the daily sheet opens without reading the feeding log.
-function pondRations() {
+function pondRations(crops = productionCrops().crops) {
   const bands = feedRates();
   const rations = new Map();
-  for (const [pond, list] of productionCrops().crops) {
+  for (const [pond, list] of crops) {
     const running = list.find((c) => c.end === null);
     const ration = running && cropRation(standingFish(running), bands);
     if (ration) rations.set(pond, ration);

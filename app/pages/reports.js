@@ -208,6 +208,7 @@ function renderReports(el) {
         reportLine('মোট বিক্রয়', money(sales)),
         reportLine('আদায়', money(sum(saleList, (s) => s.paid))),
         reportLine('বাকি', money(sum(records('customers'), (c) => c.due))),
+        ...(reportPeriod === 'all' ? [] : [reportLine('এই সময়ের বিক্রয়ে বাকি', money(sum(saleList, (s) => s.due)))]),
       ])}
       ${reportBox('লাভ-ক্ষতি', [
         reportLine('বিক্রয়', money(sales)),
