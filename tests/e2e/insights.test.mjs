@@ -130,11 +130,13 @@ test('reports for a period: flowing figures follow it, running figures stay', ()
     const f = await figures();
     assert.equal(await text(p, '.period-line'), 'সময়: ' + await fmt(from) + ' – ' + await fmt(to), period);
     assert.deepEqual(f.slice(0, 9), [
-      await money(total), await money(total / 2), await money(66000),
+      // The dues of now, then what the period's own sales left unpaid.
+      await money(total), await money(total / 2), await money(66000), await money(total / 2),
       await money(total), await money(10 * total), await money(total - 10 * total),
-      '১৫,০০০ কেজি', '৫৩,০০০ পিস', await money(100 * total),
+      '১৫,০০০ কেজি', '৫৩,০০০ পিস',
     ], period);
-    assert.equal(f[9], await money(total), `${period}: rohu`);
+    assert.equal(f[9], await money(100 * total), period);
+    assert.equal(f[10], await money(total), `${period}: rohu`);
     const csvRows = (await csv(p)).split('\n').slice(1).map((r) => r.split(',')[0]);
     assert.deepEqual(csvRows, picked.map((i) => `"I${i}"`), period);
   }

@@ -56,7 +56,8 @@ test('the daily sheet suggests each pond\'s ration and fills it only when asked'
   const row = (pond) => p.locator('#modalForm .field', { has: p.locator(`label:text-is("${pond}")`) });
   assert.equal(await row('বড় পুকুর').locator('.field-note').innerText(), 'প্রস্তাব: ৪.১ কেজি');
   assert.equal(await row('ছোট পুকুর').locator('.field-note').innerText(), 'প্রস্তাব: ০.৮ কেজি');
-  assert.equal(await row('উত্তর পুকুর').locator('.field-note').count(), 0);
+  // A pond with no running crop on a farm that keeps crops opens at 0, and says why.
+  assert.equal(await row('উত্তর পুকুর').locator('.field-note').innerText(), 'চলতি চাষ নেই');
   // The inputs still open with each pond's latest feeding.
   assert.equal(await row('বড় পুকুর').locator('input').inputValue(), '35');
   assert.equal(await row('উত্তর পুকুর').locator('input').inputValue(), '0');
@@ -64,7 +65,7 @@ test('the daily sheet suggests each pond\'s ration and fills it only when asked'
   await p.click('#fillRations');
   assert.equal(await row('বড় পুকুর').locator('input').inputValue(), '4.1');
   assert.equal(await row('ছোট পুকুর').locator('input').inputValue(), '0.8');
-  assert.equal(await row('উত্তর পুকুর').locator('input').inputValue(), '7', 'a pond without a ration keeps its value');
+  assert.equal(await row('উত্তর পুকুর').locator('input').inputValue(), '0', 'a pond with no running crop is set to 0');
   // The total follows the filled sheet.
   const kgs = await p.locator('#modalForm [name^=pondKg]').evaluateAll((inputs) => inputs.reduce((t, i) => t + Number(i.value), 0));
   assert.equal((await text(p, '#dailyFeedingTotal')).split(' • ')[0], await p.evaluate((total) => 'মোট: ' + kg(total), kgs));
