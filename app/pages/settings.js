@@ -63,6 +63,7 @@ async function resetToDemo() {
 async function startEmptyFarm() {
   if (!confirm('সব তথ্য মুছে খালি খামার শুরু করবেন? আগে একটি ব্যাকআপ ফাইল নামানো হবে।')) return;
   const emptyFarm = () => {
+    // The identity stays behind: an empty start is a farm of its own.
     const { farmId, ...farm } = withoutDemoOwner(emptiedFarm(state));
     return farm;
   };
