@@ -19,7 +19,6 @@
    start) is never written at all, and a reset is a farm of its own. */
 
 const AUTO_RETRY_MS = 600000;
-
 const AUTO_AT_START_MS = 3000;
 
 // A slice of building the file: well under the 60 ms in which the page must answer.
@@ -30,11 +29,8 @@ const AUTO_SLICE_MS = 20;
 // | 'foreign' (with file: the newest file, another farm's, with its farmName).
 // A listed file: { day, name, handle }, and once its end is read, savedAt (0: none).
 let autoBackup = { kind: 'none' };
-
 let folderFiles = null; // the automatic files of the folder, newest first, when it could be read
-
 let lastAutoAt = readLastAuto();
-
 let autoTimer = null;
 // Whether the start has looked for a kept folder yet.
 let folderLookedFor = false;
@@ -110,8 +106,10 @@ function scheduleAutoBackup() {
   autoTimer = setTimeout(writeAutoBackup, autoWriteDelay(now, unwrittenSince));
 }
 
-function writeWaitingChange() {
-  if (unwrittenSince) writeAutoBackup();
+// What the folder has not taken yet, written now: the window is closing or hiding, or a
+// reset or a restore is about to replace the farm.
+async function writeWaitingChange() {
+  if (unwrittenSince) await writeAutoBackup();
 }
 
 function withAutoLock(work) {
@@ -291,11 +289,6 @@ async function stopAutoBackup() {
     setBackupState({ kind: 'none' });
   });
   announceFolder();
-}
-
-// Before a reset or a restore replaces the farm, what its folder has not yet taken.
-async function writeBeforeReplacing() {
-  if (unwrittenSince) await writeAutoBackup();
 }
 
 // A reset is a farm of its own: the names of files the farm before it wrote are not its

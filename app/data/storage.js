@@ -24,11 +24,6 @@ function openDB() {
   return openDatabase(DB_NAME, DB_STORE);
 }
 
-
-
-
-
-
 function readMirror() {
   const text = localStorage.getItem(DB_KEY);
   if (text === null) return null;
@@ -44,8 +39,10 @@ function readMirrorStamp() {
 // either missing, IndexedDB's copy wins. Gives the farm and the stamp of the copy read.
 async function readStored() {
   const mirrorStamp = readMirrorStamp();
+  seeStamp(mirrorStamp);
   try {
     const [value, stamp] = await readRecords(openDB, DB_STORE, [DB_RECORD, DB_STAMP]);
+    seeStamp(stamp);
     if (value !== undefined && value !== null) {
       if (!(mirrorStamp && Number(stamp) && mirrorStamp > Number(stamp))) return { farm: value, stamp: num(stamp) };
       const mirror = safeMirror();
@@ -63,22 +60,17 @@ function safeMirror() {
   try { return readMirror(); } catch { return null; }
 }
 
-// Larger than any stamp before it in this window and than either stored stamp, whatever
-// the clock says (a clock set back, another window's save): the newest backup file is
-// told by it.
-function nextStamp(storedStamp = 0) {
-  lastStamp = Math.max(Date.now(), lastStamp + 1, num(storedStamp) + 1, readMirrorStamp() + 1);
+// Larger than any stamp this window has used or read, and than the mirror's, whatever the
+// clock says (a clock set back, a clock that stands still): the newest backup file is told
+// by it. Another window's save is read before this window's next one (every change catches
+// up first, under the farm's lock), so its stamp has been seen by then.
+function nextStamp() {
+  lastStamp = Math.max(Date.now(), lastStamp + 1, readMirrorStamp() + 1);
   return lastStamp;
 }
 
-// The farm and a stamp above the one stored beside it. Saves run one at a time under the
-// farm's lock, so no other window's save comes between the read and the write.
-async function writeStamped(data) {
-  let stored = 0;
-  try { stored = await readRecord(openDB, DB_STORE, DB_STAMP); } catch { /* the write says whether the store works */ }
-  const stamp = nextStamp(stored);
-  await writeRecords(openDB, DB_STORE, [[DB_RECORD, data], [DB_STAMP, stamp]]);
-  return stamp;
+function seeStamp(stamp) {
+  lastStamp = Math.max(lastStamp, num(stamp));
 }
 
 // A save fails only when no copy could be written. A farm of a few years outgrows
@@ -86,14 +78,14 @@ async function writeStamped(data) {
 // cannot follow keeps its last text (loading prefers IndexedDB, so it is never read
 // in place of the newer copy) and the save still counts.
 async function webSave(data) {
-  let stamp = 0;
+  const stamp = nextStamp();
+  let inDatabase = false;
   try {
-    stamp = await writeStamped(data);
+    await writeRecords(openDB, DB_STORE, [[DB_RECORD, data], [DB_STAMP, stamp]]);
+    inDatabase = true;
+    heldStamp = stamp;
   } catch { /* the mirror may still hold it */ }
-  const inDatabase = stamp > 0;
-  if (inDatabase) heldStamp = stamp;
   if (inDatabase && mirrorKnownTooBig(data)) return;
-  stamp ||= nextStamp();
   try {
     localStorage.setItem(DB_KEY, JSON.stringify(data));
     rememberMirrorTooBig(null);

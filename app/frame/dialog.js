@@ -190,7 +190,7 @@ async function saveForm(form, change, notice) {
 // backup file first when asked; a save that fails leaves the farm as it was and says why.
 // next() builds the new farm once the farm held is the stored one. True when replaced.
 async function replaceWholeFarm(next, { backupFirst = false, untouched = false } = {}) {
-  await writeBeforeReplacing();
+  await writeWaitingChange();
   try {
     await changeFarm(() => {
       if (backupFirst) downloadBackup();

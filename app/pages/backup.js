@@ -77,7 +77,7 @@ function foreignText() {
 }
 
 function foreignButtons() {
-  return `<span class="autobackup-actions">${autoButton('restoreLatest', 'সর্বশেষটি রিস্টোর করুন', 'primary')}${autoButton('changeBackupFolder', 'অন্য ফোল্ডার বাছাই')}</span>`;
+  return `<span class="autobackup-actions">${actionButton('restoreLatest', 'সর্বশেষটি রিস্টোর করুন', 'primary')}${actionButton('changeBackupFolder', 'অন্য ফোল্ডার বাছাই')}</span>`;
 }
 
 function autoStoppedText() {
@@ -85,10 +85,6 @@ function autoStoppedText() {
   if (autoBackup.kind === 'notfound') return 'স্বয়ংক্রিয় ব্যাকআপ থেমে আছে: ফোল্ডার পাওয়া যাচ্ছে না (পেনড্রাইভ লাগানো আছে?)।';
   const named = Object.hasOwn(WRITE_FAILURES, autoBackup.cause ?? '') ? WRITE_FAILURES[autoBackup.cause] : '';
   return 'স্বয়ংক্রিয় ব্যাকআপ থেমে আছে: ' + (named || textOf(autoBackup.message));
-}
-
-function autoButton(action, label, kind = 'secondary') {
-  return `<button type="button" class="${kind}" data-action="${action}">${label}</button>`;
 }
 
 function autoBackupCard() {
@@ -100,13 +96,13 @@ function autoBackupBody() {
   if (kind === 'unsupported') return '<p>এই ব্রাউজারে স্বয়ংক্রিয় ব্যাকআপ নেই। ব্যাকআপ বাটনে ফাইল নামিয়ে রাখুন।</p>';
   if (kind === 'none' || !backupFolder) {
     return '<p>কোনো ফোল্ডার বাছাই করা হয়নি। পেনড্রাইভ বা OneDrive/Google Drive-এর একটি ফোল্ডার বাছাই করুন।</p>' +
-      actionRow(autoButton('chooseBackupFolder', 'ফোল্ডার বাছাই', 'primary'));
+      actionRow(actionButton('chooseBackupFolder', 'ফোল্ডার বাছাই', 'primary'));
   }
   const change = changeButtons();
   if (kind === 'foreign') return `<p class="amber">${esc(foreignText())}</p>` + actionRow(foreignButtons());
   if (kind === 'permission') {
     return `<p class="amber">${autoStoppedText()}</p><p class="muted">ব্রাউজারের প্রশ্নে "Allow on every visit" বাছলে আর জিজ্ঞেস করবে না।</p>` +
-      actionRow(autoButton('allowBackupFolder', 'অনুমতি দিন', 'primary') + change);
+      actionRow(actionButton('allowBackupFolder', 'অনুমতি দিন', 'primary') + change);
   }
   const lines = kind === 'ok'
     ? `<p>ফোল্ডার: ${esc(backupFolder.name)}</p>` + (lastAutoAt ? `<p>শেষ স্বয়ংক্রিয় ব্যাকআপ: ${autoTimeText(lastAutoAt)}</p>` : '') +
@@ -116,11 +112,11 @@ function autoBackupBody() {
 }
 
 function changeButtons() {
-  return autoButton('changeBackupFolder', 'ফোল্ডার বদল') + autoButton('stopAutoBackup', 'বন্ধ করুন', 'danger');
+  return actionButton('changeBackupFolder', 'ফোল্ডার বদল') + actionButton('stopAutoBackup', 'বন্ধ করুন', 'danger');
 }
 
 function failedWriteButtons() {
-  return autoButton('backupNow', 'এখনই ব্যাকআপ', 'primary') + changeButtons();
+  return actionButton('backupNow', 'এখনই ব্যাকআপ', 'primary') + changeButtons();
 }
 
 function autoTimeText(at) {
@@ -146,7 +142,7 @@ function backupReminder() {
   const days = day ? daysBetween(day, today()) : null;
   if (days !== null && days < BACKUP_DUE_DAYS) return '';
   const text = days === null ? 'স্বয়ংক্রিয় ব্যাকআপ চালু নেই — এখনো কোনো ব্যাকআপ নেওয়া হয়নি' : 'স্বয়ংক্রিয় ব্যাকআপ চালু নেই — শেষ ব্যাকআপ ' + localeNumber(days) + ' দিন আগে';
-  return `<div class="backup-reminder"><span>${text}</span>${autoButton('openBackupCard', 'চালু করুন', 'primary')}</div>`;
+  return `<div class="backup-reminder"><span>${text}</span>${actionButton('openBackupCard', 'চালু করুন', 'primary')}</div>`;
 }
 
 // The settings page, its backup card in view below the page head.
@@ -161,7 +157,7 @@ function autoBackupLine() {
     return `<div id="autoBackupLine"><div class="autobackup-line"><span>${esc(foreignText())}</span>${foreignButtons()}</div></div>`;
   }
   if (!backupFolder || !isStopped()) return `<div id="autoBackupLine">${backupReminder()}</div>`;
-  const buttons = autoBackup.kind === 'permission' ? autoButton('allowBackupFolder', 'অনুমতি দিন', 'primary')
+  const buttons = autoBackup.kind === 'permission' ? actionButton('allowBackupFolder', 'অনুমতি দিন', 'primary')
     : autoBackup.kind === 'error' ? `<span class="autobackup-actions">${failedWriteButtons()}</span>` : '';
   return `<div id="autoBackupLine"><div class="autobackup-line"><span>${esc(autoStoppedText())}</span>${buttons}</div></div>`;
 }

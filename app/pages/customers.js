@@ -6,13 +6,13 @@ const CUSTOMER_TYPES = ['পাইকার', 'খুচরা', 'হোটে�
 function renderCustomers(el) {
   setActions(addButton('customerForm', '+ ক্রেতা যোগ'));
   el.innerHTML = table(records('customers'), [
-    ['নাম', (c) => `<button type="button" class="namelink" data-action="printLedger" data-id="${esc(c.id)}">${esc(c.name)}</button>`, 'strong'],
+    ['নাম', (c) => actionButton('printLedger', esc(c.name), 'namelink', c), 'strong'],
     ['ফোন', (c) => esc(c.phone), 'mono teal'],
     ['ধরণ', (c) => esc(c.type)],
     ['মোট কেনা', (c) => money(c.totalBuy)],
     ['বাকি', (c) => money(c.due), dueClass],
     ['শেষ কেনা', (c) => fmtDate(c.lastBuy)],
-    ['অ্যাকশন', (c) => `<button type="button" class="secondary" data-action="paymentForm" data-id="${esc(c.id)}">আদায়</button> ` +
+    ['অ্যাকশন', (c) => actionButton('paymentForm', 'আদায়', 'secondary', c) + ' ' +
       rowButtons('customerForm', 'customers', c)],
   ]) + collectionsCard();
 }

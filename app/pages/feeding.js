@@ -4,7 +4,7 @@
 
 function renderFeeding(el) {
   setActions(addButton('feedingForm', '+ প্রয়োগ যোগ') +
-    '<button type="button" class="secondary" data-action="dailyFeedingForm">+ দৈনিক খাদ্য</button>');
+    actionButton('dailyFeedingForm', '+ দৈনিক খাদ্য'));
   el.innerHTML = table(records('feeding'), [
     ['তারিখ', (f) => fmtDate(f.date)],
     ['পুকুর', (f) => esc(f.pond)],
@@ -15,7 +15,7 @@ function renderFeeding(el) {
     ['খরচ', (f) => money(f.cost), 'amber'],
     ['অ্যাকশন', (f) => (isFeedingCancelled(f) ? '<span class="tag cancelled-tag">বাতিল</span>'
       : deleteButton('feeding', f) + ' ' +
-        `<button type="button" class="secondary" data-action="feedingCancel" data-id="${esc(f.id)}">বাতিল</button>`)],
+        actionButton('feedingCancel', 'বাতিল', 'secondary', f))],
   ], (f) => (isFeedingCancelled(f) ? 'cancelled feeding-struck' : ''));
 }
 

@@ -8,8 +8,8 @@ const HARVEST_FINAL = ['না', 'হ্যাঁ'];
 
 function renderProduction(el) {
   setActions(addButton('stockingForm', '+ পোনা ছাড়া') +
-    '<button type="button" class="secondary" data-action="samplingForm">+ নমুনা ওজন</button>' +
-    '<button type="button" class="secondary" data-action="harvestForm">+ আহরণ</button>');
+    actionButton('samplingForm', '+ নমুনা ওজন') +
+    actionButton('harvestForm', '+ আহরণ'));
   const crops = allCrops();
   const ponds = records('ponds');
   el.innerHTML = standingLine(ponds.map((p) => crops.get(p.id)?.find((c) => c.end === null)).filter(Boolean)) +
@@ -48,7 +48,7 @@ function productionCard(heading, html) {
 }
 
 function productionDelete(form, record) {
-  return `<button type="button" class="danger" data-action="${form}" data-id="${esc(record.id)}">মুছুন</button>`;
+  return actionButton(form, 'মুছুন', 'danger', record);
 }
 
 function twoDecimalsText(value) {

@@ -64,7 +64,7 @@ function cancellablePurchase(expense) {
 }
 
 function purchaseButton(form, record) {
-  return `<button type="button" class="secondary" data-action="${form}" data-id="${esc(record.id)}">ক্রয়</button> `;
+  return actionButton(form, 'ক্রয়', 'secondary', record) + ' ';
 }
 
 function feedPurchaseForm(id) {

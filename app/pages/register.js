@@ -3,11 +3,11 @@
    columns and inputs. Its buttons are wired as every button is (frame/actions.js). */
 
 function addButton(form, label) {
-  return `<button type="button" class="primary" data-action="${form}">${label}</button>`;
+  return actionButton(form, label, 'primary');
 }
 
 function editButton(form, record) {
-  return `<button type="button" class="secondary" data-action="${form}" data-id="${esc(record.id)}">সম্পাদনা</button>`;
+  return actionButton(form, 'সম্পাদনা', 'secondary', record);
 }
 
 function deleteButton(list, record) {
@@ -22,7 +22,7 @@ function rowButtons(form, list, record) {
 // with the tag in place of the button.
 function cancelAction(form, record) {
   return isCancelled(record) ? '<span class="tag cancelled-tag">বাতিল</span>'
-    : `<button type="button" class="danger" data-action="${form}" data-id="${esc(record.id)}">বাতিল</button>`;
+    : actionButton(form, 'বাতিল', 'danger', record);
 }
 
 function cards(records, card) {

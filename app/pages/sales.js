@@ -20,7 +20,7 @@ function renderSales(el) {
     ['মোট', (s) => money(s.total), 'strong'],
     ['নগদ', (s) => money(s.paid)],
     ['বাকি', (s) => money(s.due), dueClass],
-    ['অ্যাকশন', (s) => `<button type="button" class="secondary" data-action="printInvoice" data-id="${esc(s.id)}">প্রিন্ট</button> ` +
+    ['অ্যাকশন', (s) => actionButton('printInvoice', 'প্রিন্ট', 'secondary', s) + ' ' +
       cancelAction('saleCancelForm', s)],
   ], (s) => (isCancelled(s) ? 'cancelled struck' : ''));
 }

@@ -13,14 +13,10 @@ function renderSuppliers(el) {
       ['ফোন', (s) => esc(s.phone), 'mono teal'],
       ['ঠিকানা', (s) => esc(s.address)],
       ['দেনা', (s) => money(s.due), (s) => (num(s.due) > 0 ? 'amber' : '')],
-      ['অ্যাকশন', (s) => supplierButton('supplierPaymentForm', s, 'পরিশোধ', 'secondary') + ' ' +
-        supplierButton('printSupplierLedger', s, 'খতিয়ান', 'secondary') + ' ' +
-        editButton('supplierForm', s) + ' ' + supplierButton('supplierDelete', s, 'মুছুন', 'danger')],
+      ['অ্যাকশন', (s) => actionButton('supplierPaymentForm', 'পরিশোধ', 'secondary', s) + ' ' +
+        actionButton('printSupplierLedger', 'খতিয়ান', 'secondary', s) + ' ' +
+        editButton('supplierForm', s) + ' ' + actionButton('supplierDelete', 'মুছুন', 'danger', s)],
     ]) + supplierPaymentsCard();
-}
-
-function supplierButton(form, record, label, kind) {
-  return `<button type="button" class="${kind}" data-action="${form}" data-id="${esc(record.id)}">${label}</button>`;
 }
 
 // Every payment to a supplier, newest first, under the supplier's name of now.
